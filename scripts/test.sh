@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what Gelmira needs, builds it with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test. The output ends with ctest's summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGELMIRA_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+cmake --build build-test
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build-test --output-on-failure -j "$(nproc)"

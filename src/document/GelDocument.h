@@ -1,0 +1,90 @@
+#pragma once
+
+// One gel image with its analysis: the raster, the label map, the spot table and the
+// analysis data of its segmentation file, and the view state the windows share. The gel
+// window (TSpotWin) owns one; the command-line tool uses it without any window.
+//
+// Coordinates: SpotX/SpotY and the accessors used by the algorithms are 1-based with
+// y = 1 at the top; files, painting and the mouse use 0-based pixels.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/Arrays.h"
+#include "core/Interaction.h"
+#include "core/SpotTable.h"
+
+namespace gelmira {
+
+constexpr int MaxPolyPoints = 300;
+constexpr int CommentSize = 200;  // bytes, zero-terminated inside
+
+struct PolyPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+};
+
+class GelDocument {
+public:
+    GelDocument() = default;
+    GelDocument(const GelDocument&) = delete;
+    GelDocument& operator=(const GelDocument&) = delete;
+
+    // Reads the bitmap `fileName` and its analysis. A file that is not an uncompressed
+    // 8-bit bottom-up bitmap is refused through `ui` and leaves the document unchanged;
+    // the result says whether the image was opened.
+    bool Open(const std::string& fileName, UserInterface& ui, Progress& progress);
+    // Writes the image back to Caption, then its analysis. Every file is written to a
+    // temporary file first and renamed over the old one, so a failed save leaves the old
+    // file as it was. The result says whether everything was written.
+    bool Save(UserInterface& ui, Progress& progress);
+
+    // Loads the analysis beside the image or gives the empty analysis.
+    void OpenSeg(UserInterface& ui);
+    // Brings the spot table up to date with Labels when SpotsValid is false.
+    void CalcChanges(Progress& progress);
+
+    // Asks about unsaved changes before the window closes: true when it may close. Inside
+    // an open matchset nothing is asked.
+    bool CloseQuery(UserInterface& ui, Progress& progress, bool inMatchset);
+
+    // The number of spots that exist (SpotX > 0) among 1..SpotCount.
+    int ExistingSpots() const;
+
+    std::string Caption;  // full path of the image file; the document's identity
+
+    int32_t ProfileX = 0, ProfileY = 0;  // centre of the intensity-profile line
+    int32_t MatchSelSpot = 0;            // spot selected for manual matching, 0 = none
+    int32_t MatchIndex = 0;              // 1-based position in the open matchset, 0 = none
+    uint16_t ImgWidth = 0, ImgHeight = 0;
+    float Zoom = 1.0f;  // display scale, 1.0 = 100 %
+    int32_t Contrast = 128, Brightness = 128;
+    int32_t ContrastNorm = 128, BrightnessNorm = 128;
+    int32_t GreyMin = 255, GreyMax = 0;
+    bool Modified = false;
+    bool SpotsValid = true;
+    int32_t SpotCount = 0;  // highest spot number in use
+    int32_t ShownSpot = 0;  // spot tagged in the image and shown in the spot info window
+    int32_t PolyCount = 0;
+    bool PolyActive = false;
+    std::array<PolyPoint, MaxPolyPoints + 1> PolyPoints{};  // entries 1..300
+
+    TQuantParams QuantParams{};
+    TGeometry Geometry{};
+    TSpotTable Spots;
+
+    TByteArray ImageData;  // grey values, 0 black .. 255 white, rows bottom-up
+    TWordArray Labels;     // spot number per pixel, read as signed; below 1 is background
+    TWordArray UndoLabels;
+    bool UndoValid = false;
+
+    double LastChange = 0.0;    // day count since 30 December 1899
+    double CreationDate = 0.0;  // day count since 30 December 1899
+    std::array<char, CommentSize> Comment{};  // lines separated by CR LF
+
+private:
+    void ComputeGreyRangeAndSpotCount();
+};
+
+}  // namespace gelmira
