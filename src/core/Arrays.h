@@ -115,7 +115,8 @@ struct TGrid {
     // Raw little-endian transfer of the first `count` elements in memory order.
     bool ReadFrom(BinaryFile& file, std::ptrdiff_t count) {
         assert(count <= Count());
-        return count <= 0 || detail::ReadBlocks(file, Data.get(), count * std::ptrdiff_t{sizeof(T)});
+        return count <= 0 ||
+               detail::ReadBlocks(file, Data.get(), count * std::ptrdiff_t{sizeof(T)});
     }
     bool WriteTo(BinaryFile& file, std::ptrdiff_t count) const {
         assert(count <= Count());
@@ -166,7 +167,8 @@ struct TCube {
 
     bool ReadFrom(BinaryFile& file, std::ptrdiff_t count) {
         assert(count <= Count());
-        return count <= 0 || detail::ReadBlocks(file, Data.get(), count * std::ptrdiff_t{sizeof(T)});
+        return count <= 0 ||
+               detail::ReadBlocks(file, Data.get(), count * std::ptrdiff_t{sizeof(T)});
     }
     bool WriteTo(BinaryFile& file, std::ptrdiff_t count) const {
         assert(count <= Count());
@@ -199,7 +201,11 @@ using TWordCube = TCube<uint16_t>;
 using TRealCube = TCube<float>;
 
 // The larger and the smaller of two integers.
-constexpr int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
-constexpr int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
+constexpr int32_t Max(int32_t a, int32_t b) {
+    return a > b ? a : b;
+}
+constexpr int32_t Min(int32_t a, int32_t b) {
+    return a < b ? a : b;
+}
 
 }  // namespace gelmira

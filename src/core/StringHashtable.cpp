@@ -152,7 +152,8 @@ void LoadLanguageText(TStringHashtable& table, std::string_view fileBytes) {
             fileBytes = {};
         } else {
             // CR LF, LF and a lone CR each end a line.
-            if (fileBytes[end] == '\r' && end + 1 < fileBytes.size() && fileBytes[end + 1] == '\n') {
+            if (fileBytes[end] == '\r' && end + 1 < fileBytes.size() &&
+                fileBytes[end + 1] == '\n') {
                 ++end;
             }
             fileBytes.remove_prefix(end + 1);

@@ -34,8 +34,8 @@ TempDir::TempDir() {
     static std::atomic<int> counter{0};
     const auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        auto candidate = base / ("gelmira-test-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(counter++));
+        auto candidate =
+            base / ("gelmira-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             return;
