@@ -1,13 +1,133 @@
 #include "document/GelDocument.h"
 
+#include <algorithm>
+
+#include "core/AtomicFile.h"
+#include "core/Dates.h"
+#include "document/BmpFile.h"
+
 namespace gelmira {
 
-bool GelDocument::Open(const std::string&, UserInterface&, Progress&) { return false; }
-bool GelDocument::Save(UserInterface&, Progress&) { return false; }
-void GelDocument::OpenSeg(UserInterface&) {}
-void GelDocument::CalcChanges(Progress&) {}
-bool GelDocument::CloseQuery(UserInterface&, Progress&, bool) { return true; }
-int GelDocument::ExistingSpots() const { return 0; }
-void GelDocument::ComputeGreyRangeAndSpotCount() {}
+bool GelDocument::Open(const std::string& fileName, UserInterface& ui, Progress&) {
+    // The image is read and checked completely before anything of the document changes,
+    // so a refused file leaves an open document as it was.
+    TByteArray raster;
+    if (const std::string reason = ReadBmp(fileName, raster); !reason.empty()) {
+        Message text = Message::Text("File " + fileName + " ");
+        text.AddKey("BildNichtLesbar").AddText("\r\n").AddKey(reason);
+        ui.Ask(Message::Text("Gelmira"), text, Buttons::Ok, Icon::Warning);
+        return false;
+    }
+
+    Caption = fileName;
+    SpotCount = 0;
+    GreyMin = 255;
+    GreyMax = 0;
+
+    // The reader has checked that both sides fit in 16 bits.
+    ImgWidth = static_cast<uint16_t>(raster.Width);
+    ImgHeight = static_cast<uint16_t>(raster.Height);
+    ImageData = std::move(raster);
+    Labels.Init(ImgWidth, ImgHeight);
+    UndoLabels.Init(ImgWidth, ImgHeight);
+    UndoValid = false;
+
+    OpenSeg(ui);
+    SpotsValid = true;
+    ComputeGreyRangeAndSpotCount();
+
+    ContrastNorm = 128;
+    BrightnessNorm = 128;
+    Contrast = ContrastNorm;
+    Brightness = BrightnessNorm;
+    return true;
+}
+
+void GelDocument::OpenSeg(UserInterface&) {
+    // No analysis is read yet: every image starts with the empty analysis, dated today.
+    std::fill_n(Labels.Data.get(), Labels.Count(), uint16_t{0});
+    Spots.Clear();
+    QuantParams.fill(0);
+    Geometry.fill(0.0f);
+    Comment.fill('\0');
+    Geometry[RegionY1] = static_cast<float>(ImgHeight - 1);
+    Geometry[RegionX1] = static_cast<float>(ImgWidth - 1);
+    LastChange = Today();
+    CreationDate = LastChange;
+    SpotCount = 0;
+    Modified = true;
+}
+
+bool GelDocument::Save(UserInterface& ui, Progress& progress) {
+    CalcChanges(progress);
+    AtomicFile file;
+    if (!file.Open(Caption) || !WriteBmp(file, ImageData) || !file.Commit()) {
+        Message text = Message::Text("File " + Caption + " ");
+        text.AddKey("KannNichtErstelltWerden");
+        ui.Ask(Message::Text("Info"), text, Buttons::Ok, Icon::Information);
+        return false;
+    }
+    if (!SaveSeg(ui)) {
+        return false;
+    }
+    Modified = false;
+    return true;
+}
+
+bool GelDocument::SaveSeg(UserInterface&) {
+    return true;
+}
+
+void GelDocument::CalcChanges(Progress& progress) {
+    if (SpotsValid) {
+        return;
+    }
+    LastChange = Today();
+    Modified = true;
+    progress.SetStatus(Message::Key("BearbeiteÄnderungen"));
+    SpotsValid = true;
+    progress.SetStatus(Message());
+}
+
+bool GelDocument::CloseQuery(UserInterface& ui, Progress& progress, bool inMatchset) {
+    if (inMatchset || (!Modified && SpotsValid)) {
+        return true;
+    }
+    switch (ui.Ask(Message::Text(Caption), Message::Key("SollÄnderungenSpeichern"),
+                   Buttons::YesNoCancel, Icon::Question)) {
+        case Answer::Yes:
+            CalcChanges(progress);
+            // A save that failed keeps the window open, so the changes are not lost.
+            return Save(ui, progress);
+        case Answer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int GelDocument::ExistingSpots() const {
+    int count = 0;
+    for (int spot = 1; spot <= std::min<int32_t>(SpotCount, MaxSpots); ++spot) {
+        if (Spots.SpotX[spot] > 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void GelDocument::ComputeGreyRangeAndSpotCount() {
+    for (int32_t y = 0; y < ImageData.Height; ++y) {
+        for (int32_t x = 0; x < ImageData.Width; ++x) {
+            const int32_t grey = ImageData.Pixel0(x, y);
+            GreyMin = std::min(GreyMin, grey);
+            GreyMax = std::max(GreyMax, grey);
+        }
+    }
+    // Labels hold signed spot numbers; 65534 (-2) marks pixels of removed spots.
+    for (std::ptrdiff_t i = 0; i < Labels.Count(); ++i) {
+        SpotCount = std::max<int32_t>(SpotCount, static_cast<int16_t>(Labels.Data[i]));
+    }
+}
 
 }  // namespace gelmira

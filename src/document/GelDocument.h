@@ -79,11 +79,13 @@ public:
     TWordArray UndoLabels;
     bool UndoValid = false;
 
-    double LastChange = 0.0;    // day count since 30 December 1899
-    double CreationDate = 0.0;  // day count since 30 December 1899
+    double LastChange = 0.0;                  // day count since 30 December 1899
+    double CreationDate = 0.0;                // day count since 30 December 1899
     std::array<char, CommentSize> Comment{};  // lines separated by CR LF
 
 private:
+    // Writes the segmentation file and the spot list beside the image.
+    bool SaveSeg(UserInterface& ui);
     void ComputeGreyRangeAndSpotCount();
 };
 

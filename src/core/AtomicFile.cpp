@@ -1,0 +1,148 @@
+#include "core/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gelmira {
+
+namespace {
+
+constexpr std::size_t BufferSize = 1 << 16;
+
+// Saving through a symbolic link replaces the file it points to, not the link.
+std::filesystem::path ResolvedTarget(const std::string& target) {
+    std::error_code error;
+    const std::filesystem::path path(target);
+    if (std::filesystem::is_symlink(path, error)) {
+        const auto resolved = std::filesystem::weakly_canonical(path, error);
+        if (!error) {
+            return resolved;
+        }
+    }
+    return path;
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// A rename is durable only once the directory entry itself reached the disk.
+void SyncDirectory(const std::filesystem::path& directory) {
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+AtomicFile::~AtomicFile() {
+    Discard();
+}
+
+bool AtomicFile::Open(const std::string& target) {
+    Discard();
+    const std::filesystem::path path = ResolvedTarget(target);
+    if (path.filename().empty()) {
+        return false;
+    }
+    std::string pattern =
+        (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        return false;
+    }
+    // mkstemp creates the file readable by its owner only; keep the old file's permissions,
+    // or give a new file the usual ones.
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)
+                            ? (old.st_mode & 07777)
+                            : static_cast<mode_t>(0644);
+    ::fchmod(fd, mode);
+    fd_ = fd;
+    failed_ = false;
+    target_ = path.string();
+    temporary_ = pattern;
+    buffer_.clear();
+    buffer_.reserve(BufferSize);
+    return true;
+}
+
+bool AtomicFile::BlockRead(void*, std::size_t) {
+    return false;
+}
+
+bool AtomicFile::BlockWrite(const void* buffer, std::size_t size) {
+    if (fd_ < 0 || failed_) {
+        return false;
+    }
+    const char* bytes = static_cast<const char*>(buffer);
+    if (buffer_.size() + size > BufferSize) {
+        if (!Flush()) {
+            return false;
+        }
+        if (size >= BufferSize) {
+            failed_ = !WriteAll(fd_, bytes, size);
+            return !failed_;
+        }
+    }
+    buffer_.insert(buffer_.end(), bytes, bytes + size);
+    return true;
+}
+
+bool AtomicFile::Flush() {
+    if (!failed_ && !buffer_.empty()) {
+        failed_ = !WriteAll(fd_, buffer_.data(), buffer_.size());
+    }
+    buffer_.clear();
+    return !failed_;
+}
+
+bool AtomicFile::Commit() {
+    if (fd_ < 0) {
+        return false;
+    }
+    bool ok = Flush() && ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (ok && ::rename(temporary_.c_str(), target_.c_str()) == 0) {
+        SyncDirectory(std::filesystem::path(target_).parent_path());
+        temporary_.clear();
+        return true;
+    }
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return false;
+}
+
+void AtomicFile::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+    buffer_.clear();
+    failed_ = false;
+}
+
+}  // namespace gelmira

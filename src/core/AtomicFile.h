@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/BinaryFile.h"
+
+namespace gelmira {
+
+// A file written as a whole or not at all. The bytes go to a temporary file in the
+// target's directory (so that the final rename stays on one file system); Commit() flushes
+// it to the disk and renames it over the target only when every write succeeded. Until
+// then, and whenever anything fails, the old target keeps its bytes. An object destroyed
+// without a successful Commit() removes its temporary file.
+class AtomicFile final : public BinaryFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile() override;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file for `target`; false when it cannot be created.
+    bool Open(const std::string& target);
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Reading is not offered: the file is being written.
+    bool BlockRead(void* buffer, std::size_t size) override;
+    bool BlockWrite(const void* buffer, std::size_t size) override;
+
+    // Writes out what is buffered, syncs, closes and renames the temporary file over the
+    // target. False when any write, the sync, the close or the rename failed; the
+    // temporary file is removed then and the target left as it was.
+    bool Commit();
+    // Drops everything written so far and removes the temporary file.
+    void Discard();
+
+    const std::string& TemporaryPath() const { return temporary_; }
+
+private:
+    bool Flush();
+
+    int fd_ = -1;
+    bool failed_ = false;
+    std::string target_;
+    std::string temporary_;
+    std::vector<char> buffer_;
+};
+
+}  // namespace gelmira

@@ -1,0 +1,85 @@
+#include "document/DemoGel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace gelmira {
+
+namespace {
+
+constexpr int DemoSpots = 120;
+constexpr double GreyPerOD = 256.0 / 3.0;  // one grey level is 3/256 optical density
+
+// The distributions of <random> differ between standard libraries; the engine's raw
+// output does not, so the picture is built from that alone.
+class DemoRandom {
+public:
+    // A value in [0, 1).
+    double Uniform() { return static_cast<double>(engine_() >> 8) / 16777216.0; }
+    double Between(double low, double high) { return low + (high - low) * Uniform(); }
+
+private:
+    std::mt19937 engine_{19991231u};
+};
+
+struct DemoSpot {
+    double X, Y;            // centre, 0-based pixels, y downwards
+    double SigmaX, SigmaY;  // in pixels
+    double Depth;           // peak optical density above the background
+};
+
+}  // namespace
+
+TByteArray MakeDemoGel(int32_t width, int32_t height) {
+    DemoRandom random;
+    std::vector<DemoSpot> spots(DemoSpots);
+    for (DemoSpot& spot : spots) {
+        spot.X = random.Between(0.05, 0.95) * width;
+        spot.Y = random.Between(0.08, 0.95) * height;
+        spot.SigmaX = random.Between(2.0, 8.0);
+        spot.SigmaY = spot.SigmaX * random.Between(0.7, 1.4);
+        // Faint spots are far more common than dark ones, as on a real gel.
+        const double u = random.Uniform();
+        spot.Depth = 0.08 + 2.6 * u * u;
+    }
+
+    // Optical density per pixel, row by row from the top.
+    std::vector<double> density(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            density[static_cast<std::size_t>(y) * width + x] =
+                0.20 + 0.06 * x / width + 0.04 * y / height;
+        }
+    }
+    for (const DemoSpot& spot : spots) {
+        // Beyond four sigma a spot adds far less than one grey level.
+        const int32_t left = std::max(0, static_cast<int32_t>(spot.X - 4 * spot.SigmaX));
+        const int32_t right = std::min(width - 1, static_cast<int32_t>(spot.X + 4 * spot.SigmaX));
+        const int32_t top = std::max(0, static_cast<int32_t>(spot.Y - 4 * spot.SigmaY));
+        const int32_t bottom = std::min(height - 1, static_cast<int32_t>(spot.Y + 4 * spot.SigmaY));
+        for (int32_t y = top; y <= bottom; ++y) {
+            const double dy = (y - spot.Y) / spot.SigmaY;
+            for (int32_t x = left; x <= right; ++x) {
+                const double dx = (x - spot.X) / spot.SigmaX;
+                density[static_cast<std::size_t>(y) * width + x] +=
+                    spot.Depth * std::exp(-0.5 * (dx * dx + dy * dy));
+            }
+        }
+    }
+
+    TByteArray gel;
+    gel.Init(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const double noise = 2.0 * (random.Uniform() + random.Uniform() - 1.0);
+            const double grey =
+                255.0 - density[static_cast<std::size_t>(y) * width + x] * GreyPerOD + noise;
+            gel.Pixel0(x, y) = static_cast<uint8_t>(std::clamp(std::lround(grey), 0L, 255L));
+        }
+    }
+    return gel;
+}
+
+}  // namespace gelmira
