@@ -63,12 +63,14 @@ struct TByteArray {
         assert(x >= 1 && x <= Width && y >= 1 && y <= Height);
         return Data[std::ptrdiff_t{Height - y} * Stride + (x - 1)];
     }
-    uint8_t Pixel(int32_t x, int32_t y) const { return const_cast<TByteArray*>(this)->Pixel(x, y); }
+    const uint8_t& Pixel(int32_t x, int32_t y) const {
+        return const_cast<TByteArray*>(this)->Pixel(x, y);
+    }
     uint8_t& Pixel0(int32_t x, int32_t y) {
         assert(x >= 0 && x < Width && y >= 0 && y < Height);
         return Data[std::ptrdiff_t{Height - y - 1} * Stride + x];
     }
-    uint8_t Pixel0(int32_t x, int32_t y) const {
+    const uint8_t& Pixel0(int32_t x, int32_t y) const {
         return const_cast<TByteArray*>(this)->Pixel0(x, y);
     }
     // A byte offset into the buffer; with offset = k * Stride, memory row k as a whole.
@@ -105,12 +107,12 @@ struct TGrid {
         assert(x >= 1 && x <= Width && y >= 1 && y <= Height);
         return Data[std::ptrdiff_t{Height - y} * Width + (x - 1)];
     }
-    T Item(int32_t x, int32_t y) const { return const_cast<TGrid*>(this)->Item(x, y); }
+    const T& Item(int32_t x, int32_t y) const { return const_cast<TGrid*>(this)->Item(x, y); }
     T& Item0(int32_t x, int32_t y) {
         assert(x >= 0 && x < Width && y >= 0 && y < Height);
         return Data[std::ptrdiff_t{Height - y - 1} * Width + x];
     }
-    T Item0(int32_t x, int32_t y) const { return const_cast<TGrid*>(this)->Item0(x, y); }
+    const T& Item0(int32_t x, int32_t y) const { return const_cast<TGrid*>(this)->Item0(x, y); }
 
     // Raw little-endian transfer of the first `count` elements in memory order.
     bool ReadFrom(BinaryFile& file, std::ptrdiff_t count) {
@@ -149,14 +151,14 @@ struct TCube {
         assert(x >= 1 && x <= NX && y >= 1 && y <= NY && z >= 1 && z <= NZ);
         return Data[std::ptrdiff_t{z - 1} * NXY + std::ptrdiff_t{y - 1} * NX + (x - 1)];
     }
-    T Item(int32_t x, int32_t y, int32_t z) const {
+    const T& Item(int32_t x, int32_t y, int32_t z) const {
         return const_cast<TCube*>(this)->Item(x, y, z);
     }
     T& Item0(int32_t x, int32_t y, int32_t z) {
         assert(x >= 0 && x < NX && y >= 0 && y < NY && z >= 0 && z < NZ);
         return Data[std::ptrdiff_t{z} * NXY + std::ptrdiff_t{y} * NX + x];
     }
-    T Item0(int32_t x, int32_t y, int32_t z) const {
+    const T& Item0(int32_t x, int32_t y, int32_t z) const {
         return const_cast<TCube*>(this)->Item0(x, y, z);
     }
     // A byte offset into the buffer.
