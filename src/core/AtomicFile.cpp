@@ -63,8 +63,12 @@ bool AtomicFile::Open(const std::string& target) {
     if (path.filename().empty()) {
         return false;
     }
-    std::string pattern =
-        (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    // A hidden name beside the target; built by appending, since GCC 12 warns wrongly
+    // (-Wrestrict) about "." + std::string in optimised builds.
+    std::string name(1, '.');
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (path.parent_path() / name).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return false;
