@@ -4,6 +4,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Dates.h"
+#include "detection/SegKor.h"
 #include "document/BmpFile.h"
 
 namespace gelmira {
@@ -85,7 +86,8 @@ void GelDocument::CalcChanges(Progress& progress) {
     LastChange = Today();
     Modified = true;
     progress.SetStatus(Message::Key("BearbeiteÄnderungen"));
-    SpotsValid = true;
+    SpotsValid =
+        Seg_kor(ImageData, Labels, QuantParams, progress, ImgHeight, ImgWidth, Spots, Geometry);
     progress.SetStatus(Message());
 }
 

@@ -52,6 +52,18 @@ public:
     // The number of spots that exist (SpotX > 0) among 1..SpotCount.
     int ExistingSpots() const;
 
+    // The rectangle that encloses a spot, in 1-based pixels with bottom <= top (bottom is
+    // the smaller row number). Found by growing a rectangle from a pixel of the spot near
+    // its reference point, which gives a rectangle one pixel larger than the spot on every
+    // side; when no such pixel is found, by scanning the whole image, which gives the
+    // spot's bounding box itself. An unused spot number gives 0, 0, 0, 0.
+    struct SpotRect {
+        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    };
+    SpotRect Bereich(int32_t spot) const;
+    // Moves the reference point of a spot to the centre of its Bereich rectangle.
+    void NeuerSchwerpunkt(int32_t spot);
+
     std::string Caption;  // full path of the image file; the document's identity
 
     int32_t ProfileX = 0, ProfileY = 0;  // centre of the intensity-profile line
