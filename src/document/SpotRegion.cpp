@@ -12,12 +12,19 @@ int16_t LabelAt(const TWordArray& labels, int32_t x, int32_t y) {
     return static_cast<int16_t>(labels.Item(x, y));
 }
 
-// Columns and rows outside the image hold no pixel of any spot.
-bool ColumnHasSpot(const TWordArray& labels, int32_t x, int16_t spot) {
+// Columns and rows outside the image hold no pixel of any spot. The column is searched
+// from the row of the start pixel outwards, where a compact spot's pixels lie, so that
+// only the two columns beside the spot are read in full.
+bool ColumnHasSpot(const TWordArray& labels, int32_t x, int32_t nearRow, int16_t spot) {
     if (x < 1 || x > labels.Width) {
         return false;
     }
-    for (int32_t y = 1; y <= labels.Height; ++y) {
+    for (int32_t y = nearRow; y <= labels.Height; ++y) {
+        if (LabelAt(labels, x, y) == spot) {
+            return true;
+        }
+    }
+    for (int32_t y = nearRow - 1; y >= 1; --y) {
         if (LabelAt(labels, x, y) == spot) {
             return true;
         }
@@ -88,10 +95,10 @@ GelDocument::SpotRect GelDocument::Bereich(int32_t spot) const {
     rect = SpotRect{startX, startY, startX, startY};
     do {
         --rect.Left;
-    } while (ColumnHasSpot(Labels, rect.Left, number));
+    } while (ColumnHasSpot(Labels, rect.Left, startY, number));
     do {
         ++rect.Right;
-    } while (ColumnHasSpot(Labels, rect.Right, number));
+    } while (ColumnHasSpot(Labels, rect.Right, startY, number));
     do {
         --rect.Bottom;
     } while (RowHasSpot(Labels, rect.Bottom, rect.Left, rect.Right, number));
