@@ -1,0 +1,509 @@
+#include "app/MainWin.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/CommandTable.h"
+#include "app/FileDialog.h"
+#include "app/HelpWin.h"
+#include "app/InfoForm.h"
+#include "app/Language.h"
+#include "app/QtUserInterface.h"
+#include "app/SpotWin.h"
+#include "app/StatusProgress.h"
+#include "app/ToolCursors.h"
+#include "app/ToolIcons.h"
+#include "document/GelDocument.h"
+
+namespace gelmira {
+
+namespace {
+
+// Beside the program when the language files are there (a build tree), otherwise in the
+// share directory of an installation.
+QString DefaultDataDirectory() {
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    if (programDir.exists("Gelmira-DE.txt") || programDir.exists("Gelmira-EN.txt")) {
+        return programDir.absolutePath();
+    }
+    return QDir::cleanPath(programDir.absoluteFilePath("../share/gelmira"));
+}
+
+QString WithTrailingSeparator(const QString& directory) {
+    QString path = QDir(directory).absolutePath();
+    return path.endsWith('/') ? path : path + '/';
+}
+
+}  // namespace
+
+TMainWin::TMainWin(const QString& dataDirectory, QWidget* parent)
+    : QMainWindow(parent),
+      dataDirectory_(
+          WithTrailingSeparator(dataDirectory.isEmpty() ? DefaultDataDirectory() : dataDirectory)) {
+    setObjectName("MainWin");
+    MarkAsForm(this);
+    setWindowTitle("Gelmira");
+    setWindowIcon(ProgramIcon());
+    helpFile_ = dataDirectory_ + "RAVADARIZAREDERAVI.html";
+
+    workspace_ = new QMdiArea(this);
+    workspace_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    workspace_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(workspace_);
+    connect(workspace_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        auto* gel = window != nullptr ? qobject_cast<TSpotWin*>(window->widget()) : nullptr;
+        // The workspace also reports "no active window" while the program is in the
+        // background; the gel window stays the active one then.
+        if (gel == activeGel_ ||
+            (gel == nullptr && activeGel_ != nullptr && !activeGel_->IsClosing() &&
+             window == nullptr && !workspace_->subWindowList().isEmpty())) {
+            return;
+        }
+        if (activeGel_ != nullptr) {
+            activeGel_->FormDeactivate();
+        }
+        activeGel_ = gel;
+        if (gel != nullptr) {
+            gel->FormActivate();
+        }
+    });
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+    openDialog_ =
+        new TFileDialog(TFileDialog::Kind::Open, "OpenDialog", "Öffnen", "Bitmap (*.bmp)", this);
+
+    // The creation handler proper, in its order.
+    segMagic_ = "SEG1.01a";
+    // Hints: QMainWindow's status tip event is taken over in event() and writes Panel1.
+    messageBoxes_ = std::make_unique<QtUserInterface>(this, lang_);
+    ui_ = messageBoxes_.get();
+    statusProgress_ = std::make_unique<gelmira::StatusProgress>(*panel1_, *gauge_, lang_);
+    cursors_[0] = QCursor(Qt::ArrowCursor);
+    for (int number = 1; number <= ToolCursorCount; ++number) {
+        cursors_[static_cast<std::size_t>(number)] = ToolCursor(number);
+    }
+    // No scanner source manager is available, so the scan commands stay disabled.
+    lang_.Clear();
+    openDialog_->InitialDir = QCoreApplication::applicationDirPath();
+    UpDateSpeed(false, 0);
+
+    createDialogs();
+}
+
+TMainWin::~TMainWin() {
+    // The gel windows are freed while the window they report to still exists.
+    destroying_ = true;
+    const QList<QMdiSubWindow*> windows = workspace_->subWindowList();
+    for (QMdiSubWindow* window : windows) {
+        delete window;
+    }
+}
+
+void TMainWin::createActions() {
+    actionList_ = new QObject(this);
+    actionList_->setObjectName("ActionList1");
+    for (const CommandInfo& info : Commands()) {
+        auto* action = new QAction(QString::fromUtf8(info.Caption), actionList_);
+        action->setObjectName(info.Name);
+        action->setProperty("category", info.Category);
+        if (info.Shortcut != 0) {
+            action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(info.Shortcut)));
+        }
+        action->setCheckable(info.Check != CheckMark::None);
+        actions_.insert(info.Name, action);
+        views_.insert(action, CommandViews{});
+        connect(action, &QAction::triggered, this, [this, &info] { runCommand(info); });
+        connect(action, &QAction::changed, this, [this, action] { mirrorCommand(action); });
+    }
+    // The form's defaults: every bar shown, scanning with transmitted light, German.
+    for (const char* checked : {"SymbolleisteDatei", "SymbolleisteEdit", "SymbolleisteZoom",
+                                "SymbolleisteAnsicht", "Statuszeile", "Durchlicht", "Deutsch"}) {
+        actions_.value(checked)->setChecked(true);
+    }
+}
+
+QMenu* TMainWin::addMenu(const char* name, const char* caption) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(name);
+    return menu;
+}
+
+QMenu* TMainWin::addSubmenu(QMenu* menu, const QString& caption) {
+    QMenu* submenu = menu->addMenu(caption);
+    submenu->setObjectName(MenuItemName(caption));
+    return submenu;
+}
+
+QAction* TMainWin::addMenuItem(QMenu* menu, const char* command) {
+    QAction* action = actions_.value(command);
+    const CommandInfo* info = FindCommand(command);
+    auto* item = new QAction(action->text(), menu);
+    item->setObjectName(MenuItemName(action->text()));
+    item->setCheckable(action->isCheckable());
+    // Only the menu item carries the shortcut into the window: the command action is in no
+    // widget, so each shortcut fires once.
+    item->setShortcut(action->shortcut());
+    SetHint(item, QString::fromUtf8(info->Hint));
+    menu->addAction(item);
+    connect(item, &QAction::triggered, action, [this, action] {
+        action->trigger();
+        mirrorCommand(action);
+    });
+    views_[action].MenuItem = item;
+    mirrorCommand(action);
+    return item;
+}
+
+void TMainWin::createMenus() {
+    menuBar()->setObjectName("MainMenu");
+
+    QMenu* datei = addMenu("Datei", "&Datei");
+    addMenuItem(datei, "Oeffnen");
+    addMenuItem(datei, "DateiSichern");
+    QMenu* saveAs = addSubmenu(datei, "Bild sichern &unter");
+    for (const char* command : {"BMPSichern", "MAPSichern", "WMFSichern"}) {
+        addMenuItem(saveAs, command);
+    }
+    addMenuItem(datei, "DateiAlleSichern");
+    datei->addSeparator();
+    for (const char* command : {"NeuesMatchset", "MatchsetOeffnen", "MatchsetSichern",
+                                "MatchsetSichernUnter", "MatchsetSchliessen", "BildHinzufuegen"}) {
+        addMenuItem(datei, command);
+    }
+    datei->addSeparator();
+    addMenuItem(datei, "BildInfo");
+    addMenuItem(datei, "BildAttribute");
+    datei->addSeparator();
+    QMenu* scan = addSubmenu(datei, "Scannen");
+    addMenuItem(scan, "Scannen");
+    addMenuItem(scan, "QuelleWaehlen");
+    QMenu* print = addSubmenu(datei, "Drucken");
+    for (const char* command :
+         {"ListeDrucken", "ListeVonMarkierten", "BildDrucken", "GraphenDrucken"}) {
+        addMenuItem(print, command);
+    }
+    print->addSeparator();
+    addMenuItem(print, "DruckerEinrichten");
+    // The recent files, hidden until filled.
+    QAction* fileLine = datei->addSeparator();
+    fileLine->setObjectName("FileLine");
+    fileLine->setVisible(false);
+    MarkNotRelabelled(fileLine);
+    for (int k = 1; k <= 4; ++k) {
+        QAction* file = datei->addAction(QString("&%1").arg(k));
+        file->setObjectName(QString("File%1").arg(k));
+        file->setVisible(false);
+        MarkNotRelabelled(file);
+    }
+    datei->addSeparator();
+    addMenuItem(datei, "Beenden");
+
+    QMenu* bearbeiten = addMenu("Bearbeiten", "&Bearbeiten");
+    addMenuItem(bearbeiten, "Undo");
+    bearbeiten->addSeparator();
+    addMenuItem(bearbeiten, "Kopieren");
+    bearbeiten->addSeparator();
+    for (const char* command : {"Drehen180", "Drehen90imUZS", "Drehen90gegenUZS"}) {
+        addMenuItem(bearbeiten, command);
+    }
+    bearbeiten->addSeparator();
+    addMenuItem(bearbeiten, "HorizontalSpiegeln");
+    addMenuItem(bearbeiten, "VertikalSpiegeln");
+
+    QMenu* ansicht = addMenu("Ansicht", "&Ansicht");
+    for (const char* command :
+         {"ZoomIn", "ZoomNormal", "ZoomOut", "", "KontrastErhoehen", "KontrastNormal",
+          "KontrastVerringern", "", "HellErhoehen", "HellNormal", "HellVerringern"}) {
+        *command == '\0' ? ansicht->addSeparator() : addMenuItem(ansicht, command);
+    }
+
+    QMenu* analyse = addMenu("Analyse", "A&nalyse");
+    addMenuItem(analyse, "Quantisierung");
+    addMenuItem(analyse, "AnalyseZeigen");
+    addMenuItem(analyse, "SpotSuchen");
+    analyse->addSeparator();
+    addMenuItem(analyse, "Intensitaetsprofil");
+
+    QMenu* spotEditor = addMenu("SpotEditor", "&Spot Editor");
+    for (const char* command : {"EditTrennen", "EditVerbind", "EditNeu", "EditLoeschen",
+                                "EditZauber", "BereichLoeschen"}) {
+        addMenuItem(spotEditor, command);
+    }
+    spotEditor->addSeparator();
+    QMenu* mark = addSubmenu(spotEditor, "Markieren");
+    for (const char* command : {"MarkGesaettigte", "MarkDruck", "MarkPiMol"}) {
+        addMenuItem(mark, command);
+    }
+    QMenu* clear = addSubmenu(spotEditor, "Alle löschen");
+    for (const char* command : {"DelGesaettigte", "DelDruck", "DelPiMol"}) {
+        addMenuItem(clear, command);
+    }
+
+    QMenu* matching = addMenu("Matching", "&Matching");
+    for (const char* command :
+         {"ZoomInAll", "", "LandmarksSetzen", "SpotsAusschliessen", "AutomatischesMatching",
+          "ManuellesMatching", "MatchingLoeschen", "", "Spotgraphen"}) {
+        *command == '\0' ? matching->addSeparator() : addMenuItem(matching, command);
+    }
+
+    QMenu* optionen = addMenu("Optionen", "&Optionen");
+    for (const char* command :
+         {"SymbolleisteDatei", "SymbolleisteEdit", "SymbolleisteZoom", "SymbolleisteAnsicht", "",
+          "Statuszeile", "", "Durchlicht", "AutoBright"}) {
+        *command == '\0' ? optionen->addSeparator() : addMenuItem(optionen, command);
+    }
+
+    windowMenu_ = addMenu("Fenster", "&Fenster");
+    for (const char* command :
+         {"WindowCascade", "WindowTileHorizontal", "WindowTileVertical", "WindowArrange"}) {
+        addMenuItem(windowMenu_, command);
+    }
+    connect(windowMenu_, &QMenu::aboutToShow, this, &TMainWin::updateWindowMenu);
+
+    QMenu* sprache = addMenu("Sprache", "S&prache");
+    // The pair shows as radio items; which one is checked is decided by the commands.
+    auto* languages = new QActionGroup(sprache);
+    languages->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    languages->addAction(addMenuItem(sprache, "Deutsch"));
+    languages->addAction(addMenuItem(sprache, "Englisch"));
+
+    QMenu* hilfe = addMenu("Hilfe", "&Hilfe");
+    QAction* contents = hilfe->addAction("Inhalt");
+    contents->setObjectName(MenuItemName("Inhalt"));
+    SetHint(contents, "Inhalt|Zeigt die Hilfe zu Gelmira");
+    connect(contents, &QAction::triggered, this, &TMainWin::InhaltClick);
+    QAction* info = hilfe->addAction("Info...");
+    info->setObjectName(MenuItemName("Info..."));
+    SetHint(info, "Info|Zeigt Programmname und Version");
+    connect(info, &QAction::triggered, this, &TMainWin::Info1Click);
+}
+
+QToolBar* TMainWin::addToolBar(const char* name, const char* title) {
+    QToolBar* toolBar = QMainWindow::addToolBar(QString::fromUtf8(title));
+    toolBar->setObjectName(name);
+    toolBar->setIconSize(QSize(20, 20));
+    toolBars_.insert(name, toolBar);
+    return toolBar;
+}
+
+QToolButton* TMainWin::addToolButton(QToolBar* toolBar, const char* name, const char* command) {
+    QAction* action = actions_.value(command);
+    auto* button = new QToolButton(toolBar);
+    button->setObjectName(name);
+    button->setIcon(ToolButtonIcon(name));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    SetHint(button, QString::fromUtf8(FindCommand(command)->Hint));
+    toolBar->addWidget(button);
+    connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    views_[action].Button = button;
+    toolButtons_.insert(name, button);
+    mirrorCommand(action);
+    return button;
+}
+
+void TMainWin::createToolBars() {
+    QToolBar* datei = addToolBar("ToolBarDatei", "Datei");
+    addToolButton(datei, "SpeedOeffnen", "Oeffnen");
+    addToolButton(datei, "SpeedSichern", "DateiSichern");
+    addToolButton(datei, "SpeedSichernAlle", "DateiAlleSichern");
+    datei->addSeparator();
+    addToolButton(datei, "SpeedBildDrucken", "BildDrucken");
+    addToolButton(datei, "SpeedScannen", "Scannen");
+    datei->addSeparator();
+    addToolButton(datei, "SpeedUndo", "Undo");
+
+    QToolBar* edit = addToolBar("ToolBarEdit", "Edit");
+    editButtons_ = new QButtonGroup(this);
+    editButtons_->setExclusive(true);
+    const char* const grouped[][2] = {
+        {"SpeedZeigen", "AnalyseZeigen"},
+        {"SpeedLoeschen", "EditLoeschen"},
+        {"SpeedVerbind", "EditVerbind"},
+        {"SpeedTrennen", "EditTrennen"},
+        {"SpeedNeu", "EditNeu"},
+        {"SpeedZauber", "EditZauber"},
+        {"SpeedIntensitaetsprofil", "Intensitaetsprofil"},
+    };
+    for (const auto& [name, command] : grouped) {
+        QToolButton* button = addToolButton(edit, name, command);
+        button->setCheckable(true);
+        editButtons_->addButton(button);
+    }
+    addToolButton(edit, "SpeedBLoeschen", "BereichLoeschen");
+
+    QToolBar* zoom = addToolBar("ToolBarZoom", "Zoom");
+    addToolButton(zoom, "SpeedZoomIn", "ZoomIn");
+    addToolButton(zoom, "SpeedZoomNormal", "ZoomNormal");
+    addToolButton(zoom, "SpeedZoomOut", "ZoomOut");
+
+    QToolBar* ansicht = addToolBar("ToolBarAnsicht", "Ansicht");
+    addToolButton(ansicht, "SpeedKontrastErhoehen", "KontrastErhoehen");
+    addToolButton(ansicht, "SpeedKontrastNormal", "KontrastNormal");
+    addToolButton(ansicht, "SpeedKontrastVerringern", "KontrastVerringern");
+    ansicht->addSeparator();
+    addToolButton(ansicht, "SpeedHellErhoehen", "HellErhoehen");
+    addToolButton(ansicht, "SpeedHellNormal", "HellNormal");
+    addToolButton(ansicht, "SpeedHellVerringern", "HellVerringern");
+}
+
+void TMainWin::createStatusBar() {
+    bottomPanel_ = new QStatusBar(this);
+    bottomPanel_->setObjectName("BottomPanel");
+    bottomPanel_->setSizeGripEnabled(false);
+    bottomPanel_->setFixedHeight(20);
+    panel1_ = new QLabel(bottomPanel_);
+    panel1_->setObjectName("Panel1");
+    panel1_->setFixedWidth(220);
+    gauge_ = new QProgressBar(bottomPanel_);
+    gauge_->setObjectName("Gauge");
+    gauge_->setRange(0, 100);
+    gauge_->setFixedWidth(123);
+    gauge_->setTextVisible(false);
+    gauge_->hide();
+    panel3_ = new QLabel(bottomPanel_);
+    panel3_->setObjectName("Panel3");
+    panel3_->setFixedWidth(185);
+    bottomPanel_->addWidget(panel1_);
+    bottomPanel_->addWidget(gauge_);
+    bottomPanel_->addWidget(panel3_);
+    setStatusBar(bottomPanel_);
+}
+
+void TMainWin::createDialogs() {
+    infoForm_ = new TInfoForm(this);
+    helpWin_ = new THelpWin(this);
+}
+
+void TMainWin::mirrorCommand(QAction* command) {
+    const CommandViews views = views_.value(command);
+    if (views.MenuItem != nullptr) {
+        views.MenuItem->setEnabled(command->isEnabled());
+        views.MenuItem->setVisible(command->isVisible());
+        views.MenuItem->setChecked(command->isChecked());
+    }
+    if (views.Button != nullptr) {
+        views.Button->setEnabled(command->isEnabled());
+        views.Button->setVisible(command->isVisible());
+    }
+}
+
+void TMainWin::updateWindowMenu() {
+    for (QAction* item : std::as_const(windowListItems_)) {
+        windowMenu_->removeAction(item);
+        delete item;
+    }
+    windowListItems_.clear();
+    const QList<QMdiSubWindow*> windows = workspace_->subWindowList();
+    if (windows.isEmpty()) {
+        return;
+    }
+    windowListItems_.append(windowMenu_->addSeparator());
+    int number = 1;
+    for (QMdiSubWindow* window : windows) {
+        QAction* item =
+            windowMenu_->addAction(QString("&%1 %2").arg(number++).arg(window->windowTitle()));
+        item->setCheckable(true);
+        item->setChecked(window == workspace_->activeSubWindow());
+        connect(item, &QAction::triggered, this,
+                [this, window] { workspace_->setActiveSubWindow(window); });
+        windowListItems_.append(item);
+    }
+}
+
+QAction* TMainWin::Action(const QString& name) const {
+    return actions_.value(name);
+}
+
+QList<QObject*> TMainWin::LanguageForms() const {
+    return {const_cast<TMainWin*>(this), infoForm_, helpWin_};
+}
+
+void TMainWin::SetUserInterface(UserInterface* ui) {
+    ui_ = ui != nullptr ? ui : messageBoxes_.get();
+}
+
+Progress& TMainWin::StatusLine() const {
+    return *statusProgress_;
+}
+
+QString TMainWin::Lookup(const char* key) const {
+    return QString::fromStdString(lang_.Lookup(key));
+}
+
+std::optional<QCursor> TMainWin::ToolModeCursor() const {
+    const int number = CursorOfMode(toolMode_);
+    if (number < 0) {
+        return std::nullopt;
+    }
+    return cursors_[static_cast<std::size_t>(number)];
+}
+
+bool TMainWin::event(QEvent* event) {
+    // Hints read "short|long"; the status line shows the long part, which is what the
+    // status tips hold.
+    if (event->type() == QEvent::StatusTip) {
+        panel1_->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+QList<TSpotWin*> TMainWin::GelWindows() const {
+    QList<TSpotWin*> open;
+    for (TSpotWin* gel : gelWindows_) {
+        if (!gel->IsClosing()) {
+            open.append(gel);
+        }
+    }
+    return open;
+}
+
+TSpotWin* TMainWin::ActiveGel() const {
+    // The current window is the active one, or the last active one while the program is
+    // in the background.
+    QMdiSubWindow* window = workspace_->currentSubWindow();
+    return window != nullptr ? qobject_cast<TSpotWin*>(window->widget()) : nullptr;
+}
+
+TSpotWin* TMainWin::AddGelWindow(std::unique_ptr<GelDocument> document) {
+    auto* gel = new TSpotWin(*this, std::move(document));
+    gelWindows_.append(gel);
+    QMdiSubWindow* window = workspace_->addSubWindow(gel);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(ProgramIcon());
+    window->show();
+    workspace_->setActiveSubWindow(window);
+    gel->NewZoom(100);
+    gel->FormResize();
+    return gel;
+}
+
+void TMainWin::GelWindowDestroyed(TSpotWin* gel) {
+    gelWindows_.removeOne(gel);
+    if (activeGel_ == gel) {
+        activeGel_ = nullptr;
+    }
+    if (gelWindows_.isEmpty() && !destroying_) {
+        UpDateSpeed(false, 0);
+    }
+}
+
+}  // namespace gelmira

@@ -1,0 +1,211 @@
+#pragma once
+
+// The main window: the workspace of the gel windows, the commands with their menu, tool
+// bars and shortcuts, the tool mode that decides what a click in a gel does, the status
+// line, and the language and help of the program.
+
+#include <QCursor>
+#include <QHash>
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/Interaction.h"
+#include "core/StringHashtable.h"
+#include "matching/Matchset.h"
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace gelmira {
+
+struct CommandInfo;
+class GelDocument;
+class QtUserInterface;
+class StatusProgress;
+class TFileDialog;
+class THelpWin;
+class TInfoForm;
+class TSpotWin;
+
+enum class Language { German = 1, English = 2 };
+
+class TMainWin : public QMainWindow {
+    Q_OBJECT
+public:
+    // `dataDirectory` holds the language and help files; empty: beside the program, or in
+    // ../share/gelmira of an installation.
+    explicit TMainWin(const QString& dataDirectory = QString(), QWidget* parent = nullptr);
+    ~TMainWin() override;
+
+    // The command action of that name ("Oeffnen", "ZoomIn", ...), nullptr when unknown.
+    QAction* Action(const QString& name) const;
+
+    uint8_t ToolMode() const { return toolMode_; }
+    // The one place that changes the tool mode and the enabled, checked and pressed state
+    // of every command. `docOpen`: at least one gel window is open.
+    void UpDateSpeed(bool docOpen, uint8_t newMode);
+    // The cursor of the current tool on the gel pictures; nothing when the mode leaves the
+    // cursor as it is.
+    std::optional<QCursor> ToolModeCursor() const;
+
+    // The open matchset; only whether one is open matters here.
+    MatchType Matchset;
+    const std::string& SegMagic() const { return segMagic_; }
+
+    const TStringHashtable& Lang() const { return lang_; }
+    // The text of a message key in the current language; empty when absent.
+    QString Lookup(const char* key) const;
+    // With a trailing separator.
+    const QString& DataDirectory() const { return dataDirectory_; }
+    const QString& HelpFile() const { return helpFile_; }
+    void DeutschExecute();
+    void EnglischExecute();
+    // Loads the stored language at start-up, whichever entry is checked.
+    void LoadStartLanguage(Language language = Language::English);
+
+    UserInterface& Ui() const { return *ui_; }
+    // Where messages and questions go; nullptr: message boxes.
+    void SetUserInterface(UserInterface* ui);
+    Progress& StatusLine() const;
+    // Runs file dialogs; by default they are shown to the user.
+    using FileChooser = std::function<QString(const TFileDialog& dialog)>;
+    void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    TFileDialog* OpenDialog() const { return openDialog_; }
+
+    QLabel* Panel1() const { return panel1_; }
+    QProgressBar* Gauge() const { return gauge_; }
+    QLabel* Panel3() const { return panel3_; }
+    QMdiArea* Workspace() const { return workspace_; }
+    TInfoForm* InfoForm() const { return infoForm_; }
+    THelpWin* HelpWin() const { return helpWin_; }
+    // The forms the language relabels, in order.
+    QList<QObject*> LanguageForms() const;
+
+    // The gel windows in the order they were opened, without those already closing.
+    QList<TSpotWin*> GelWindows() const;
+    TSpotWin* ActiveGel() const;
+    // Opens the image at `path` in a new gel window. A file the document refuses (it says
+    // why) opens no window; the result says whether one was opened.
+    bool OpenImage(const QString& path);
+    // Shows `document` in a new gel window of the workspace.
+    TSpotWin* AddGelWindow(std::unique_ptr<GelDocument> document);
+    // Called by a gel window when it is freed.
+    void GelWindowDestroyed(TSpotWin* gel);
+
+    void OeffnenExecute();
+    void DateiSichernExecute();
+    void DateiAlleSichernExecute();
+    void BildInfoExecute();
+    void BeendenExecute();
+    void ZoomInExecute();
+    void ZoomNormalExecute();
+    void ZoomOutExecute();
+    void WindowCascadeExecute();
+    void WindowTileHorizontalExecute();
+    void WindowTileVerticalExecute();
+    void WindowArrangeExecute();
+    void WindowCloseExecute();
+    void WindowMinimizeAllExecute();
+    void InhaltClick();
+    void Info1Click();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // The tool bars and the status line are shown and hidden by their option commands only.
+    QMenu* createPopupMenu() override { return nullptr; }
+
+private:
+    struct CommandViews {
+        QAction* MenuItem = nullptr;
+        QToolButton* Button = nullptr;
+    };
+
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+    void createDialogs();
+
+    QMenu* addMenu(const char* name, const char* caption);
+    QMenu* addSubmenu(QMenu* menu, const QString& caption);
+    QAction* addMenuItem(QMenu* menu, const char* command);
+    QToolBar* addToolBar(const char* name, const char* title);
+    QToolButton* addToolButton(QToolBar* toolBar, const char* name, const char* command);
+    void mirrorCommand(QAction* command);
+    void updateWindowMenu();
+
+    void SymbolleisteDateiExecute();
+    void SymbolleisteEditExecute();
+    void SymbolleisteZoomExecute();
+    void SymbolleisteAnsichtExecute();
+    void StatuszeileExecute();
+
+    void runCommand(const CommandInfo& command);
+    void toolCommand(uint8_t mode);
+    void showBar(const char* command, QWidget* bar);
+    void switchLanguage(Language language);
+    void zoomTo(const std::optional<float>& zoom);
+    void applyZoom(int percent);
+    QString runFileDialog(TFileDialog& dialog);
+    void tileWindows(Qt::Orientation orientation);
+
+    // Hooks of the tool-mode changes for the spot info, search and graph windows and the
+    // match status window.
+    void hideSpotInfoWindows() {}
+    void closeSpotGraphWindows() {}
+    void refreshMatchStatusGrid(TSpotWin* /*gel*/) {}
+    void showSpotSearchWindow() {}
+    void saveSettings() {}
+    void closeMatchset() {}
+
+    std::string segMagic_;
+    TStringHashtable lang_{100};
+    uint8_t toolMode_ = 0;
+    QString dataDirectory_;
+    QString helpFile_;
+    std::array<QCursor, 11> cursors_;  // 0 the arrow, 1..10 the tool cursors
+
+    std::unique_ptr<QtUserInterface> messageBoxes_;
+    UserInterface* ui_ = nullptr;
+    std::unique_ptr<gelmira::StatusProgress> statusProgress_;
+    FileChooser fileChooser_;
+
+    QObject* actionList_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    QHash<QAction*, CommandViews> views_;
+    QButtonGroup* editButtons_ = nullptr;
+    QHash<QString, QToolButton*> toolButtons_;
+    QHash<QString, QToolBar*> toolBars_;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowListItems_;
+
+    QMdiArea* workspace_ = nullptr;
+    QStatusBar* bottomPanel_ = nullptr;
+    QLabel* panel1_ = nullptr;
+    QProgressBar* gauge_ = nullptr;
+    QLabel* panel3_ = nullptr;
+    TFileDialog* openDialog_ = nullptr;
+    TInfoForm* infoForm_ = nullptr;
+    THelpWin* helpWin_ = nullptr;
+
+    QList<TSpotWin*> gelWindows_;
+    TSpotWin* activeGel_ = nullptr;
+    bool destroying_ = false;
+};
+
+}  // namespace gelmira

@@ -1,0 +1,405 @@
+// The commands the main window carries out itself, the tool modes and their enabling, and
+// the language and help of the program.
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <map>
+#include <string_view>
+
+#include "app/CommandTable.h"
+#include "app/FileDialog.h"
+#include "app/HelpWin.h"
+#include "app/ImageInfo.h"
+#include "app/InfoForm.h"
+#include "app/Language.h"
+#include "app/MainWin.h"
+#include "app/SpotWin.h"
+#include "app/ZoomLadder.h"
+#include "document/GelDocument.h"
+
+namespace gelmira {
+
+namespace {
+
+bool ShowsTags(uint8_t mode) {
+    return mode >= 8 && mode <= 14;
+}
+
+// The wait cursor for the length of a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+void TMainWin::UpDateSpeed(bool docOpen, uint8_t newMode) {
+    const uint8_t oldMode = toolMode_;
+    const QList<TSpotWin*> gels = GelWindows();
+    if (oldMode == 1 && newMode != 1) {
+        hideSpotInfoWindows();
+    }
+    if (oldMode == 15 && newMode != 15) {
+        closeSpotGraphWindows();
+    }
+    if (oldMode == 7 && newMode != 7) {
+        for (TSpotWin* gel : gels) {
+            gel->EraseProfileLine();
+        }
+    }
+    if (ShowsTags(oldMode)) {
+        for (TSpotWin* gel : gels) {
+            gel->Tags(false);
+        }
+    }
+    toolMode_ = newMode;
+    if (ShowsTags(newMode)) {
+        for (TSpotWin* gel : gels) {
+            gel->Tags(true);
+            if (newMode == 12) {
+                refreshMatchStatusGrid(gel);
+            }
+        }
+    }
+
+    constexpr bool twain = false;  // no scanner source manager yet
+    for (const CommandInfo& info : Commands()) {
+        actions_.value(info.Name)->setEnabled(
+            IsEnabled(info.Enabled, docOpen, Matchset.IsOpen, twain));
+    }
+
+    if (docOpen) {
+        // Exactly one button is pressed, or none when the mode has no button; the group
+        // would not let go of the last pressed one.
+        const QString pressed = QString::fromLatin1(ToolButtonOfMode(newMode));
+        editButtons_->setExclusive(false);
+        for (QAbstractButton* button : editButtons_->buttons()) {
+            button->setChecked(!pressed.isEmpty() && button->objectName() == pressed);
+        }
+        editButtons_->setExclusive(true);
+        const char* checked = CommandOfMode(newMode);
+        for (uint8_t mode = 1; mode <= MaxToolMode; ++mode) {
+            actions_.value(CommandOfMode(mode))
+                ->setChecked(checked != nullptr &&
+                             std::string_view(CommandOfMode(mode)) == std::string_view(checked));
+        }
+    }
+}
+
+void TMainWin::runCommand(const CommandInfo& command) {
+    QAction* action = actions_.value(command.Name);
+    if (command.Check == CheckMark::Program) {
+        // The click has toggled the mark; the command decides about it itself.
+        action->setChecked(!action->isChecked());
+    }
+    if (command.Mode != 0) {
+        toolCommand(command.Mode);
+        if (std::string_view(command.Name) == "SpotSuchen") {
+            showSpotSearchWindow();
+        } else if (std::string_view(command.Name) == "Intensitaetsprofil") {
+            for (TSpotWin* gel : GelWindows()) {
+                gel->Histogramm();
+            }
+        }
+        return;
+    }
+    using Handler = void (TMainWin::*)();
+    static const std::map<std::string_view, Handler> handlers = {
+        {"Oeffnen", &TMainWin::OeffnenExecute},
+        {"DateiSichern", &TMainWin::DateiSichernExecute},
+        {"DateiAlleSichern", &TMainWin::DateiAlleSichernExecute},
+        {"BildInfo", &TMainWin::BildInfoExecute},
+        {"Beenden", &TMainWin::BeendenExecute},
+        {"ZoomIn", &TMainWin::ZoomInExecute},
+        {"ZoomNormal", &TMainWin::ZoomNormalExecute},
+        {"ZoomOut", &TMainWin::ZoomOutExecute},
+        {"SymbolleisteDatei", &TMainWin::SymbolleisteDateiExecute},
+        {"SymbolleisteEdit", &TMainWin::SymbolleisteEditExecute},
+        {"SymbolleisteZoom", &TMainWin::SymbolleisteZoomExecute},
+        {"SymbolleisteAnsicht", &TMainWin::SymbolleisteAnsichtExecute},
+        {"Statuszeile", &TMainWin::StatuszeileExecute},
+        {"WindowCascade", &TMainWin::WindowCascadeExecute},
+        {"WindowTileHorizontal", &TMainWin::WindowTileHorizontalExecute},
+        {"WindowTileVertical", &TMainWin::WindowTileVerticalExecute},
+        {"WindowArrange", &TMainWin::WindowArrangeExecute},
+        {"WindowClose", &TMainWin::WindowCloseExecute},
+        {"WindowMinimizeAll", &TMainWin::WindowMinimizeAllExecute},
+        {"Deutsch", &TMainWin::DeutschExecute},
+        {"Englisch", &TMainWin::EnglischExecute},
+    };
+    if (const auto handler = handlers.find(command.Name); handler != handlers.end()) {
+        (this->*handler->second)();
+    }
+}
+
+void TMainWin::toolCommand(uint8_t mode) {
+    UpDateSpeed(true, mode);
+    if (const std::optional<QCursor> cursor = ToolModeCursor()) {
+        for (TSpotWin* gel : GelWindows()) {
+            gel->SetToolCursor(*cursor);
+        }
+    }
+}
+
+QString TMainWin::runFileDialog(TFileDialog& dialog) {
+    return fileChooser_ ? fileChooser_(dialog) : dialog.Execute(this);
+}
+
+void TMainWin::OeffnenExecute() {
+    const QString path = runFileDialog(*openDialog_);
+    if (!path.isEmpty()) {
+        OpenImage(path);
+    }
+}
+
+bool TMainWin::OpenImage(const QString& path) {
+    const QFileInfo file(path);
+    auto document = std::make_unique<GelDocument>();
+    if (!document->Open(file.absoluteFilePath().toStdString(), Ui(), StatusLine())) {
+        return false;
+    }
+    if (toolMode_ == 0) {
+        UpDateSpeed(true, 1);
+    }
+    AddGelWindow(std::move(document));
+    openDialog_->InitialDir = file.absolutePath();
+    return true;
+}
+
+void TMainWin::DateiSichernExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        const WaitCursor wait;
+        gel->Document().Save(Ui(), StatusLine());
+    }
+}
+
+void TMainWin::DateiAlleSichernExecute() {
+    const WaitCursor wait;
+    for (TSpotWin* gel : GelWindows()) {
+        gel->Document().Save(Ui(), StatusLine());
+    }
+}
+
+void TMainWin::BildInfoExecute() {
+    TSpotWin* gel = ActiveGel();
+    if (gel == nullptr) {
+        return;
+    }
+    GelDocument& document = gel->Document();
+    if (document.QuantParams[RegionSet] != 0) {
+        document.CalcChanges(StatusLine());
+    }
+    const QString text = ImageInfoText(
+        document, [this](const char* key) { return Lookup(key); }, DateTimeText);
+    Ui().Ask(Message::Text(document.Caption), Message::Text(text.toStdString()), Buttons::Ok,
+             Icon::Information);
+}
+
+void TMainWin::BeendenExecute() {
+    close();
+}
+
+void TMainWin::closeEvent(QCloseEvent* event) {
+    saveSettings();
+    if (Matchset.IsOpen) {
+        closeMatchset();
+    }
+    // Every gel window asks about its own unsaved changes; the program ends only when all
+    // of them have closed.
+    workspace_->closeAllSubWindows();
+    if (!GelWindows().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TMainWin::ZoomInExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        zoomTo(ZoomInStep(gel->Document().Zoom));
+    }
+}
+
+void TMainWin::ZoomOutExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        zoomTo(ZoomOutStep(gel->Document().Zoom));
+    }
+}
+
+void TMainWin::ZoomNormalExecute() {
+    applyZoom(100);
+}
+
+void TMainWin::zoomTo(const std::optional<float>& zoom) {
+    if (zoom.has_value()) {
+        applyZoom(ZoomPercent(*zoom));
+    }
+}
+
+void TMainWin::applyZoom(int percent) {
+    if (Action("ZoomInAll")->isChecked() && Matchset.IsOpen) {
+        for (TSpotWin* gel : GelWindows()) {
+            gel->NewZoom(percent);
+        }
+    } else if (TSpotWin* gel = ActiveGel()) {
+        gel->NewZoom(percent);
+    }
+}
+
+void TMainWin::showBar(const char* command, QWidget* bar) {
+    bar->setVisible(Action(command)->isChecked());
+}
+
+void TMainWin::SymbolleisteDateiExecute() {
+    showBar("SymbolleisteDatei", toolBars_.value("ToolBarDatei"));
+}
+void TMainWin::SymbolleisteEditExecute() {
+    showBar("SymbolleisteEdit", toolBars_.value("ToolBarEdit"));
+}
+void TMainWin::SymbolleisteZoomExecute() {
+    showBar("SymbolleisteZoom", toolBars_.value("ToolBarZoom"));
+}
+void TMainWin::SymbolleisteAnsichtExecute() {
+    showBar("SymbolleisteAnsicht", toolBars_.value("ToolBarAnsicht"));
+}
+void TMainWin::StatuszeileExecute() {
+    showBar("Statuszeile", bottomPanel_);
+}
+
+void TMainWin::WindowCascadeExecute() {
+    workspace_->cascadeSubWindows();
+}
+
+// Horizontal tiling puts the windows above each other, each as wide as the workspace;
+// vertical tiling puts them side by side. Minimised windows keep their place.
+void TMainWin::tileWindows(Qt::Orientation orientation) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : workspace_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized() && window->isVisible()) {
+            windows.append(window);
+        }
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    const QRect area = workspace_->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[i];
+        window->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int top = area.height() * i / count;
+            const int bottom = area.height() * (i + 1) / count;
+            window->setGeometry(0, top, area.width(), bottom - top);
+        } else {
+            const int left = area.width() * i / count;
+            const int right = area.width() * (i + 1) / count;
+            window->setGeometry(left, 0, right - left, area.height());
+        }
+    }
+}
+
+void TMainWin::WindowTileHorizontalExecute() {
+    tileWindows(Qt::Horizontal);
+}
+
+void TMainWin::WindowTileVerticalExecute() {
+    tileWindows(Qt::Vertical);
+}
+
+void TMainWin::WindowArrangeExecute() {
+    // Minimised windows in rows along the bottom of the workspace, the first row lowest.
+    const QRect area = workspace_->viewport()->rect();
+    int x = 0;
+    int rowBottom = area.height();
+    for (QMdiSubWindow* window : workspace_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized()) {
+            continue;
+        }
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            rowBottom -= size.height();
+        }
+        window->move(x, rowBottom - size.height());
+        x += size.width();
+    }
+}
+
+void TMainWin::WindowCloseExecute() {
+    workspace_->closeActiveSubWindow();
+}
+
+void TMainWin::WindowMinimizeAllExecute() {
+    const QList<QMdiSubWindow*> windows = workspace_->subWindowList(QMdiArea::StackingOrder);
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        (*window)->showMinimized();
+    }
+}
+
+void TMainWin::DeutschExecute() {
+    if (Action("Deutsch")->isChecked()) {
+        return;
+    }
+    Action("Deutsch")->setChecked(true);
+    Action("Englisch")->setChecked(false);
+    switchLanguage(Language::German);
+}
+
+void TMainWin::EnglischExecute() {
+    if (Action("Englisch")->isChecked()) {
+        return;
+    }
+    Action("Englisch")->setChecked(true);
+    Action("Deutsch")->setChecked(false);
+    switchLanguage(Language::English);
+}
+
+void TMainWin::LoadStartLanguage(Language language) {
+    Action("Deutsch")->setChecked(language == Language::German);
+    Action("Englisch")->setChecked(language == Language::English);
+    switchLanguage(language);
+}
+
+void TMainWin::switchLanguage(Language language) {
+    const QString name = language == Language::German ? "Gelmira-DE" : "Gelmira-EN";
+    LoadLanguage(lang_, (dataDirectory_ + name + ".txt").toStdString());
+    helpFile_ = dataDirectory_ + name + ".html";
+    for (QObject* form : LanguageForms()) {
+        ApplyLanguage(lang_, form);
+        // A form's own name is the key of its caption.
+        if (const QString caption = Lookup(form->objectName().toUtf8().constData());
+            !caption.isEmpty()) {
+            static_cast<QWidget*>(form)->setWindowTitle(caption);
+        }
+    }
+    if (helpWin_->isVisible()) {
+        helpWin_->ShowFile(helpFile_, Lookup("HilfeNichtGefunden"));
+    }
+}
+
+void TMainWin::InhaltClick() {
+    helpWin_->ShowFile(helpFile_, Lookup("HilfeNichtGefunden"));
+    helpWin_->show();
+    helpWin_->raise();
+    helpWin_->activateWindow();
+}
+
+void TMainWin::Info1Click() {
+    infoForm_->exec();
+}
+
+}  // namespace gelmira
