@@ -1,11 +1,13 @@
 #include "document/GelDocument.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/AtomicFile.h"
 #include "core/Dates.h"
 #include "detection/SegKor.h"
 #include "document/BmpFile.h"
+#include "document/SegFile.h"
 
 namespace gelmira {
 
@@ -44,8 +46,45 @@ bool GelDocument::Open(const std::string& fileName, UserInterface& ui, Progress&
     return true;
 }
 
-void GelDocument::OpenSeg(UserInterface&) {
-    // No analysis is read yet: every image starts with the empty analysis, dated today.
+void GelDocument::OpenSeg(UserInterface& ui) {
+    const std::string fileName = SegFileName(Caption);
+    SegAnalysis analysis;
+    const SegReadResult read = ReadSegFile(fileName, ImgWidth, ImgHeight, analysis);
+    switch (read.Status) {
+        case SegStatus::Loaded:
+            CreationDate = analysis.CreationDate;
+            LastChange = analysis.LastChange;
+            Comment = analysis.Comment;
+            Spots = analysis.Spots;
+            QuantParams = analysis.QuantParams;
+            Geometry = analysis.Geometry;
+            Labels = std::move(analysis.Labels);
+            if (analysis.OldFormat) {
+                OpenPasSeg();
+            } else {
+                Modified = false;
+            }
+            return;
+        case SegStatus::Missing:
+            ui.Ask(Message::Text("Info"),
+                   Message::Text("File " + fileName + " ").AddKey("KannNichtGeöffnetWerden"),
+                   Buttons::Ok, Icon::Information);
+            break;
+        case SegStatus::UnknownMagic:
+            ui.Ask(Message::Text("Info"), Message::Key("SpotdatenAlt"), Buttons::Ok,
+                   Icon::Information);
+            break;
+        case SegStatus::Refused:
+            ui.Ask(Message::Text("Info"),
+                   Message::Text("File " + fileName + " ")
+                       .AddKey("SegDateiUngültig")
+                       .AddText("\r\n")
+                       .AddKey(read.Reason),
+                   Buttons::Ok, Icon::Information);
+            break;
+    }
+
+    // The empty analysis, dated today.
     std::fill_n(Labels.Data.get(), Labels.Count(), uint16_t{0});
     Spots.Clear();
     QuantParams.fill(0);
@@ -56,6 +95,36 @@ void GelDocument::OpenSeg(UserInterface&) {
     LastChange = Today();
     CreationDate = LastChange;
     SpotCount = 0;
+    Modified = true;
+}
+
+void GelDocument::OpenPasSeg() {
+    // The older program ended the comment's last line with a CR alone; it is added only
+    // where the terminator still fits into the 200 bytes.
+    const std::size_t length = std::strlen(Comment.data());
+    if (length < CommentSize - 1) {
+        Comment[length] = '\r';
+        Comment[length + 1] = '\0';
+    }
+
+    // Pictures that went through the older program can end in black columns on the right:
+    // each of the last four columns whose top pixel is black takes the largest grey value
+    // of the fifth column from the right. Narrower images have no such column to copy.
+    if (ImgWidth >= 5) {
+        const int32_t source = ImgWidth - 5;  // 0-based
+        int32_t largest = 0;
+        for (int32_t y = 0; y < ImgHeight; ++y) {
+            largest = std::max<int32_t>(largest, ImageData.Pixel0(source, y));
+        }
+        for (int32_t x = ImgWidth - 4; x < ImgWidth; ++x) {
+            if (ImageData.Pixel0(x, 0) != 0) {
+                continue;
+            }
+            for (int32_t y = 0; y < ImgHeight; ++y) {
+                ImageData.Pixel0(x, y) = static_cast<uint8_t>(largest);
+            }
+        }
+    }
     Modified = true;
 }
 
@@ -75,7 +144,24 @@ bool GelDocument::Save(UserInterface& ui, Progress& progress) {
     return true;
 }
 
-bool GelDocument::SaveSeg(UserInterface&) {
+bool GelDocument::SaveSeg(UserInterface& ui) {
+    LastChange = Today();
+    const auto failed = [&ui](const std::string& fileName) {
+        ui.Ask(Message::Text("Info"),
+               Message::Text("File " + fileName + " ").AddKey("KannNichtErstelltWerden"),
+               Buttons::Ok, Icon::Information);
+        return false;
+    };
+    const std::string segName = SegFileName(Caption);
+    AtomicFile seg;
+    if (!seg.Open(segName) || !WriteSegFile(seg, *this) || !seg.Commit()) {
+        return failed(segName);
+    }
+    const std::string listName = SpotListFileName(Caption);
+    AtomicFile list;
+    if (!list.Open(listName) || !WriteSpotList(list, *this) || !list.Commit()) {
+        return failed(listName);
+    }
     return true;
 }
 

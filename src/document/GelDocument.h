@@ -40,7 +40,11 @@ public:
     // file as it was. The result says whether everything was written.
     bool Save(UserInterface& ui, Progress& progress);
 
-    // Loads the analysis beside the image or gives the empty analysis.
+    // Loads the analysis from the segmentation file beside the image. A missing file, one of
+    // an unknown format and one that is damaged or belongs to another image are reported
+    // through `ui` and give the empty analysis (dated today, Modified set); the refused file
+    // itself is left alone until the user saves. An older-format file is converted and
+    // leaves the document modified, so that it is written back in the current format.
     void OpenSeg(UserInterface& ui);
     // Brings the spot table up to date with Labels when SpotsValid is false.
     void CalcChanges(Progress& progress);
@@ -96,7 +100,12 @@ public:
     std::array<char, CommentSize> Comment{};  // lines separated by CR LF
 
 private:
-    // Writes the segmentation file and the spot list beside the image.
+    // Finishes an analysis just taken over from an older-format file: the comment gets a
+    // closing CR, the right edge of the raster is repaired, the document is modified.
+    void OpenPasSeg();
+    // Writes the segmentation file and then the spot list beside the image, each through a
+    // temporary file. A failure is reported through `ui` and leaves the old file as it was;
+    // when the segmentation file fails, no spot list is written.
     bool SaveSeg(UserInterface& ui);
     void ComputeGreyRangeAndSpotCount();
 };
