@@ -1,0 +1,105 @@
+#pragma once
+
+// What the detection stages share: their size limit, the outcome they report, and the
+// turning of the analysed region (0-based singles in Geometry) into 1-based pixel bounds.
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/Arrays.h"
+#include "core/Interaction.h"
+#include "core/Rounding.h"
+#include "core/SpotTable.h"
+
+namespace gelmira {
+
+// The detection stages work on images of at most this many pixels per side; their
+// column buffers are sized for it.
+constexpr int32_t MaxDetectionSide = 2000;
+
+// Segmentation needs a region of at least this many pixels either way: no spot pixel lies
+// within 4 pixels of the region's border, and a spot pixel's ring of radius 4 must lie
+// inside the region.
+constexpr int32_t SegmentBorder = 4;
+constexpr int32_t MinSegmentSide = 2 * SegmentBorder + 1;
+
+enum class DetectionResult {
+    Completed,
+    ImageTooLarge,         // wider or taller than MaxDetectionSide
+    RegionTooSmall,        // the analysed region leaves too few pixels for a stage
+    SpotNumbersExhausted,  // all 1500 spot numbers were taken when a new spot needed one
+};
+
+// 1-based inclusive pixel bounds; y = 1 is the top row.
+struct PixelRegion {
+    int32_t X0 = 1, Y0 = 1, X1 = 0, Y1 = 0;
+
+    int32_t Width() const { return X1 >= X0 ? X1 - X0 + 1 : 0; }
+    int32_t Height() const { return Y1 >= Y0 ? Y1 - Y0 + 1 : 0; }
+};
+
+namespace detail {
+
+// A region value from a damaged file may be huge or not a number; keep it in a range the
+// integer conversion can take. Such a bound ends up outside the image and is cut there.
+inline double SaneBound(float value) {
+    if (!(value > -1.0e6f)) {
+        return -1.0e6;
+    }
+    return value < 1.0e6f ? value : 1.0e6;
+}
+
+}  // namespace detail
+
+// Smoothing and segmentation: 1 + the truncated region.
+inline PixelRegion TruncRegion(const TGeometry& geometry) {
+    return {Trunc(detail::SaneBound(geometry[RegionX0])) + 1,
+            Trunc(detail::SaneBound(geometry[RegionY0])) + 1,
+            Trunc(detail::SaneBound(geometry[RegionX1])) + 1,
+            Trunc(detail::SaneBound(geometry[RegionY1])) + 1};
+}
+
+// Growth, separation and the spot statistics: 1 + the rounded region (the same as
+// TruncRegion for the whole-number regions the program sets).
+inline PixelRegion RoundRegion(const TGeometry& geometry) {
+    return {Round(detail::SaneBound(geometry[RegionX0])) + 1,
+            Round(detail::SaneBound(geometry[RegionY0])) + 1,
+            Round(detail::SaneBound(geometry[RegionX1])) + 1,
+            Round(detail::SaneBound(geometry[RegionY1])) + 1};
+}
+
+// The part of `region` that lies inside an image of width x height pixels. A region that
+// reaches beyond the image is cut at its border rather than read out of bounds.
+inline PixelRegion ClipToImage(PixelRegion region, int32_t width, int32_t height) {
+    region.X0 = Max(region.X0, 1);
+    region.Y0 = Max(region.Y0, 1);
+    region.X1 = Min(region.X1, width);
+    region.Y1 = Min(region.Y1, height);
+    return region;
+}
+
+// The gauge positions of a stage are defined per column (or per row) of its sweep. A
+// stage that works in another order reports the same positions in the same order, spread
+// evenly over its work: `position(step)` gives the position of step 0 .. steps-1.
+template <typename Position>
+class GaugeSteps {
+public:
+    GaugeSteps(Progress& gauge, int32_t steps, Position position)
+        : gauge_(gauge), steps_(steps), position_(position) {}
+
+    // Reports every step up to the share `done` / `total` of the work.
+    void Advance(int64_t done, int64_t total) {
+        const int64_t due = total > 0 ? steps_ * done / total : steps_;
+        for (; next_ < due && next_ < steps_; ++next_) {
+            gauge_.SetGauge(position_(static_cast<int32_t>(next_)));
+        }
+    }
+
+private:
+    Progress& gauge_;
+    int64_t steps_;
+    int64_t next_ = 0;
+    Position position_;
+};
+
+}  // namespace gelmira
