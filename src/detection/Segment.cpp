@@ -1,0 +1,404 @@
+#include "detection/Segment.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace gelmira {
+
+namespace {
+
+constexpr int32_t kBorder = SegmentBorder;
+
+// The spot marks are computed for a strip of neighbouring centre columns at a time, row
+// by row, where the raster's rows are contiguous; the labelling then walks the strip
+// column by column.
+constexpr int32_t kStripColumns = 64;
+
+// Spot numbers 1..MaxSpots not in use; the smallest is handed out first.
+class FreeNumbers {
+public:
+    FreeNumbers() {
+        bits_.fill(~uint64_t{0});
+        bits_[0] &= ~uint64_t{1};  // 0 is no spot number
+        for (int k = MaxSpots + 1; k < kWords * 64; ++k) {
+            bits_[k / 64] &= ~(uint64_t{1} << (k % 64));
+        }
+    }
+    // The smallest free number, taken; 0 when all are in use.
+    int Take() {
+        for (int word = 0; word < kWords; ++word) {
+            if (bits_[word] != 0) {
+                const int bit = std::countr_zero(bits_[word]);
+                bits_[word] &= ~(uint64_t{1} << bit);
+                return word * 64 + bit;
+            }
+        }
+        return 0;
+    }
+    void Release(int k) { bits_[k / 64] |= uint64_t{1} << (k % 64); }
+
+private:
+    static constexpr int kWords = (MaxSpots + 64) / 64;
+    std::array<uint64_t, kWords> bits_;
+};
+
+// The marks of one strip of centre columns: 1 for a spot pixel, 0 for background, stored
+// row-major as [row * kStripColumns + column - FirstColumn].
+class CandidateStrip {
+public:
+    explicit CandidateStrip(int32_t rows)
+        : marks_(static_cast<std::size_t>(rows) * kStripColumns) {}
+
+    bool Covers(int32_t column) const { return column >= first_ && column <= last_; }
+    // The mark of `column` in row 0; the marks of the following rows come every
+    // kStripColumns bytes.
+    const uint8_t* Column(int32_t column) const { return &marks_[column - first_]; }
+
+    // Marks the centre columns first..last, rows firstRow..lastRow (1-based; every pixel
+    // within 4 of them lies in the raster).
+    void Compute(const TByteArray& work, int32_t first, int32_t last, int32_t firstRow,
+                 int32_t lastRow, int32_t threshold, int32_t separation) {
+        first_ = first;
+        last_ = last;
+        const int32_t columns = last - first + 1;
+        for (int32_t y = firstRow; y <= lastRow; ++y) {
+            const uint8_t* m4 = &work.Pixel(first, y - 4);
+            const uint8_t* m3 = &work.Pixel(first, y - 3);
+            const uint8_t* m2 = &work.Pixel(first, y - 2);
+            const uint8_t* m1 = &work.Pixel(first, y - 1);
+            const uint8_t* c0 = &work.Pixel(first, y);
+            const uint8_t* p1 = &work.Pixel(first, y + 1);
+            const uint8_t* p2 = &work.Pixel(first, y + 2);
+            const uint8_t* p3 = &work.Pixel(first, y + 3);
+            const uint8_t* p4 = &work.Pixel(first, y + 4);
+            uint8_t* out = &marks_[static_cast<std::size_t>(y - firstRow) * kStripColumns];
+            for (int32_t i = 0; i < columns; ++i) {
+                const int32_t centre = c0[i];
+                // Four times the centre and its twelve nearest neighbours (within 2).
+                const int32_t innerSum = 4 * centre + c0[i - 1] + c0[i + 1] + c0[i - 2] +
+                                         c0[i + 2] + m1[i - 1] + m1[i] + m1[i + 1] + p1[i - 1] +
+                                         p1[i] + p1[i + 1] + m2[i] + p2[i];
+                // The twenty pixels on the ring of radius 4.
+                const int32_t outerSum = m4[i - 1] + m4[i] + m4[i + 1] + m3[i - 2] + m3[i + 2] +
+                                         m2[i - 3] + m2[i + 3] + m1[i - 4] + m1[i + 4] + c0[i - 4] +
+                                         c0[i + 4] + p1[i - 4] + p1[i + 4] + p2[i - 3] + p2[i + 3] +
+                                         p3[i - 2] + p3[i + 2] + p4[i - 1] + p4[i] + p4[i + 1];
+                // innerSum / 4 rounded half to even, outerSum / 5 rounded (a fifth of a
+                // whole number is never halfway).
+                const int32_t inner = (innerSum + 1 + ((innerSum >> 2) & 1)) >> 2;
+                const int32_t outer = (outerSum + 2) / 5;
+                const bool background = centre > threshold && separation >= outer - inner;
+                out[i] = background ? 0 : 1;
+            }
+        }
+    }
+
+private:
+    std::vector<uint8_t> marks_;
+    int32_t first_ = 1;
+    int32_t last_ = 0;
+};
+
+// The state of a spot number during the sweep. A number is free (not InUse), open (InUse,
+// First set) or closed (InUse, First = 0); closed numbers are never handed out again,
+// merged and removed ones are.
+struct SweepSpot {
+    bool InUse = false;
+    bool Listed = false;  // in the list of open numbers
+    int32_t First = 0;    // first column, 0 once closed
+    int32_t Count = 0;    // pixels
+    int32_t SeenIn = 0;   // the last column holding one of its pixels
+    // The rows (0-based within the labelled rows) its pixels span, so that rewrites of
+    // its number touch only those rows.
+    int32_t RowMin = 0;
+    int32_t RowMax = 0;
+};
+
+// The column sweep: marks spot pixels and labels them column by column, keeping the
+// labels of the previous column P and the current column C; a column's labels go to the
+// label map once the next column has been labelled, because merges still change them.
+class ColumnSweep {
+public:
+    ColumnSweep(const TByteArray& work, TWordArray& labels, const PixelRegion& region,
+                int32_t threshold, int32_t separation, int32_t areaParam, Progress& gauge)
+        : work_(work),
+          labels_(labels),
+          region_(region),
+          firstRow_(region.Y0 + kBorder),
+          rows_(region.Height() - 2 * kBorder),
+          lastCentre_(region.X1 - kBorder),
+          threshold_(threshold),
+          separation_(separation),
+          areaParam_(areaParam),
+          gauge_(gauge),
+          strip_(rows_),
+          previous_(static_cast<std::size_t>(rows_)),
+          current_(static_cast<std::size_t>(rows_)) {}
+
+    // False when the spot numbers ran out; the label map is then left clean (see
+    // Segment).
+    bool Run() {
+        const int32_t xs = region_.X0, xe = region_.X1;
+        for (int32_t x = xs; x <= xe; ++x) {
+            gauge_.SetGauge(Round(static_cast<double>(x - xs) * 85 / (xe - xs)));
+            // Column x completes the neighbourhood of the column 4 to its left.
+            if (x < xs + 2 * kBorder) {
+                continue;
+            }
+            const int32_t xc = x - kBorder;
+            const bool previousIsLabelled = x > xs + 2 * kBorder;
+            if (!LabelColumn(xc)) {
+                if (previousIsLabelled) {
+                    WriteColumn(xc - 1, previous_);
+                }
+                ClearColumns(xc, lastCentre_);
+                return false;
+            }
+            CloseFinished(xc);
+            if (previousIsLabelled) {
+                WriteColumn(xc - 1, previous_);
+            }
+            std::swap(previous_, current_);
+        }
+        // The spots reaching the last column are still open.
+        const int32_t last = lastCentre_;
+        for (const int16_t k : open_) {
+            const SweepSpot& spot = spots_[k];
+            if (spot.InUse && spot.First != 0 && areaParam_ >= spot.Count) {
+                Remove(k, last - 1);
+            }
+        }
+        WriteColumn(last, previous_);
+        return true;
+    }
+
+private:
+    uint16_t* LabelAt(int32_t x, int32_t row) { return &labels_.Item(x, firstRow_ + row); }
+
+    // Labels column xc into C from its marks and from P (its left neighbour); spots
+    // meeting in this column are merged into the left neighbour's number.
+    bool LabelColumn(int32_t xc) {
+        if (!strip_.Covers(xc)) {
+            strip_.Compute(work_, xc, Min(xc + kStripColumns - 1, lastCentre_), firstRow_,
+                           firstRow_ + rows_ - 1, threshold_, separation_);
+        }
+        const uint8_t* mark = strip_.Column(xc);
+        int run = 0;  // the label of the run of spot pixels above, 0 after background
+        for (int32_t row = 0; row < rows_; ++row, mark += kStripColumns) {
+            if (*mark == 0) {
+                run = 0;
+                current_[row] = 0;
+                continue;
+            }
+            const int left = static_cast<int16_t>(previous_[row]);
+            if (left <= 0) {
+                if (run >= 1) {
+                    ++spots_[run].Count;
+                } else {
+                    run = free_.Take();
+                    if (run == 0) {
+                        return false;
+                    }
+                    Start(run, xc, row);
+                }
+            } else {
+                if (run > 0 && run != left) {
+                    Merge(run, left, row, xc);
+                }
+                run = left;
+                ++spots_[run].Count;
+            }
+            current_[row] = static_cast<uint16_t>(run);
+            SweepSpot& spot = spots_[run];
+            spot.SeenIn = xc;
+            spot.RowMin = Min(spot.RowMin, row);
+            spot.RowMax = Max(spot.RowMax, row);
+        }
+        return true;
+    }
+
+    void Start(int k, int32_t xc, int32_t row) {
+        SweepSpot& spot = spots_[k];
+        spot.InUse = true;
+        spot.First = xc;
+        spot.Count = 1;
+        spot.RowMin = spot.RowMax = row;
+        if (!spot.Listed) {
+            spot.Listed = true;
+            open_.push_back(static_cast<int16_t>(k));
+        }
+    }
+
+    // Spot `from` becomes part of `into` everywhere it has pixels: P, C down to `row`, and
+    // the label map from its first column up to the one before P.
+    void Merge(int from, int into, int32_t row, int32_t xc) {
+        SweepSpot& source = spots_[from];
+        SweepSpot& target = spots_[into];
+        const auto fromLabel = static_cast<uint16_t>(from);
+        const auto intoLabel = static_cast<uint16_t>(into);
+        for (int32_t r = source.RowMin; r <= source.RowMax; ++r) {
+            if (previous_[r] == fromLabel) {
+                previous_[r] = intoLabel;
+            }
+        }
+        for (int32_t r = source.RowMin; r <= Min(source.RowMax, row); ++r) {
+            if (current_[r] == fromLabel) {
+                current_[r] = intoLabel;
+            }
+        }
+        if (source.First < xc - 1) {
+            Replace(fromLabel, intoLabel, source.First, xc - 2, source.RowMin, source.RowMax);
+        }
+        target.Count += source.Count;
+        target.First = Min(target.First, source.First);
+        target.RowMin = Min(target.RowMin, source.RowMin);
+        target.RowMax = Max(target.RowMax, source.RowMax);
+        source.InUse = false;
+        free_.Release(from);
+    }
+
+    // Spots without a pixel in column xc are finished: too small ones are removed, the
+    // others closed.
+    void CloseFinished(int32_t xc) {
+        std::size_t kept = 0;
+        for (const int16_t k : open_) {
+            SweepSpot& spot = spots_[k];
+            if (spot.InUse && spot.SeenIn == xc) {
+                open_[kept++] = k;
+                continue;
+            }
+            if (spot.InUse) {
+                if (areaParam_ >= spot.Count) {
+                    Remove(k, xc - 2);
+                } else {
+                    spot.First = 0;
+                }
+            }
+            spot.Listed = false;
+        }
+        open_.resize(kept);
+    }
+
+    // Frees number k and marks its pixels in P and in the label map, from its first
+    // column up to `lastColumn`, as removed.
+    void Remove(int k, int32_t lastColumn) {
+        SweepSpot& spot = spots_[k];
+        const auto label = static_cast<uint16_t>(k);
+        for (int32_t r = spot.RowMin; r <= spot.RowMax; ++r) {
+            if (previous_[r] == label) {
+                previous_[r] = RemovedSpotLabel;
+            }
+        }
+        if (spot.First <= lastColumn) {
+            Replace(label, RemovedSpotLabel, spot.First, lastColumn, spot.RowMin, spot.RowMax);
+        }
+        spot.InUse = false;
+        free_.Release(k);
+    }
+
+    void Replace(uint16_t from, uint16_t to, int32_t firstColumn, int32_t lastColumn,
+                 int32_t rowMin, int32_t rowMax) {
+        for (int32_t r = rowMin; r <= rowMax; ++r) {
+            uint16_t* label = LabelAt(firstColumn, r);
+            for (int32_t i = 0; i <= lastColumn - firstColumn; ++i) {
+                if (label[i] == from) {
+                    label[i] = to;
+                }
+            }
+        }
+    }
+
+    // Rows are stored bottom-up: the next row down lies one row width earlier in memory.
+    void WriteColumn(int32_t x, const std::vector<uint16_t>& column) {
+        uint16_t* label = LabelAt(x, 0);
+        const std::ptrdiff_t down = -std::ptrdiff_t{labels_.Width};
+        for (int32_t row = 0; row < rows_; ++row, label += down) {
+            *label = column[static_cast<std::size_t>(row)];
+        }
+    }
+
+    void ClearColumns(int32_t firstColumn, int32_t lastColumn) {
+        for (int32_t r = 0; r < rows_; ++r) {
+            std::fill_n(LabelAt(firstColumn, r), lastColumn - firstColumn + 1, uint16_t{0});
+        }
+    }
+
+    const TByteArray& work_;
+    TWordArray& labels_;
+    PixelRegion region_;
+    int32_t firstRow_;
+    int32_t rows_;
+    int32_t lastCentre_;
+    int32_t threshold_;
+    int32_t separation_;
+    int32_t areaParam_;
+    Progress& gauge_;
+    CandidateStrip strip_;
+    std::vector<uint16_t> previous_;  // P
+    std::vector<uint16_t> current_;   // C
+    FreeNumbers free_;
+    std::array<SweepSpot, MaxSpots + 1> spots_{};
+    std::vector<int16_t> open_;  // numbers that may be open; checked when columns end
+};
+
+// The darkest grey of the source image at least 5 pixels inside the region, + 10.
+int32_t BackgroundThreshold(const TByteArray& imageData, const PixelRegion& region) {
+    int32_t darkest = 255;
+    for (int32_t y = region.Y0 + 5; y <= region.Y1 - 5; ++y) {
+        const uint8_t* grey = &imageData.Pixel(region.X0 + 5, y);
+        for (int32_t i = 0; i <= region.X1 - region.X0 - 10; ++i) {
+            darkest = Min(darkest, grey[i]);
+        }
+    }
+    return darkest + 10;
+}
+
+}  // namespace
+
+DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWordArray& labels,
+                        Progress& gauge, int32_t height, int32_t width, const TGeometry& geometry,
+                        TQuantParams& quantParams, TSpotTable& spots) {
+    gauge.SetGauge(0);
+    if (width > MaxDetectionSide || height > MaxDetectionSide) {
+        gauge.HideGauge();
+        return DetectionResult::ImageTooLarge;
+    }
+    const int32_t usableWidth = Min(width, Min(work.Width, Min(imageData.Width, labels.Width)));
+    const int32_t usableHeight =
+        Min(height, Min(work.Height, Min(imageData.Height, labels.Height)));
+    const PixelRegion region = ClipToImage(TruncRegion(geometry), usableWidth, usableHeight);
+    if (region.Width() < MinSegmentSide || region.Height() < MinSegmentSide) {
+        gauge.HideGauge();
+        return DetectionResult::RegionTooSmall;
+    }
+
+    for (int k = 1; k <= MaxSpots; ++k) {
+        spots.SpotX[k] = spots.SpotY[k] = spots.SpotFlag[k] = 0;
+        spots.SpotPrint[k] = spots.SpotCalib[k] = 0;
+        spots.SpotArea[k] = spots.SpotInten[k] = spots.SpotMinOD[k] = spots.SpotMaxOD[k] = 0.0f;
+        spots.SpotPI[k] = 0.0f;
+    }
+
+    // The sweep's state is too large for the stack of a worker thread; keep it on the heap.
+    auto sweep =
+        std::make_unique<ColumnSweep>(work, labels, region, BackgroundThreshold(imageData, region),
+                                      quantParams[SeparationParam], quantParams[AreaParam], gauge);
+    if (!sweep->Run()) {
+        gauge.HideGauge();
+        return DetectionResult::SpotNumbersExhausted;
+    }
+    sweep.reset();
+
+    GrowAndSeparate(labels, geometry, usableWidth, usableHeight);
+    gauge.SetGauge(95);
+    SpotStatistics(imageData, labels, quantParams, usableHeight, usableWidth, spots, geometry);
+    gauge.SetGauge(100);
+    gauge.HideGauge();
+    return DetectionResult::Completed;
+}
+
+}  // namespace gelmira
