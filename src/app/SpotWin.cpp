@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -117,12 +118,25 @@ void TSpotWin::FormDeactivate() {
     }
 }
 
+QSize TSpotWin::ClientSize() const {
+    // Worked out from the scroll box's size rather than read from its viewport, which
+    // shows the scroll bars of the previous size until the box has laid itself out again.
+    const QSize whole = scrollBox_->maximumViewportSize();
+    const int bar =
+        scrollBox_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBox_);
+    bool horizontal = image_->width() > whole.width();
+    bool vertical = image_->height() > whole.height();
+    vertical = vertical || (horizontal && image_->height() > whole.height() - bar);
+    horizontal = horizontal || (vertical && image_->width() > whole.width() - bar);
+    return whole - QSize(vertical ? bar : 0, horizontal ? bar : 0);
+}
+
 void TSpotWin::FormResize() {
     // The window never shows more than the picture: it is narrowed (and lowered) to it.
     QMdiSubWindow* window = SubWindow();
     if (!resizing_ && window != nullptr && window->isVisible() && !window->isMinimized() &&
         !window->isMaximized()) {
-        const QSize client = scrollBox_->viewport()->size();
+        const QSize client = ClientSize();
         const int extraWidth = std::max(client.width() - image_->width(), 0);
         const int extraHeight = std::max(client.height() - image_->height(), 0);
         if (extraWidth > 0 || extraHeight > 0) {

@@ -66,6 +66,8 @@ protected:
 private:
     void FormCreate();
     QString ZoomText() const;
+    // The part of the scroll box the picture can use at the box's current size.
+    QSize ClientSize() const;
 
     TMainWin& mainWin_;
     std::unique_ptr<GelDocument> document_;

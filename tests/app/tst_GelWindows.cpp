@@ -1,0 +1,306 @@
+// Opening, showing, saving and closing gel windows.
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+
+#include "AppTestSupport.h"
+#include "app/FileDialog.h"
+#include "app/GelImage.h"
+#include "app/SpotWin.h"
+
+using namespace gelmira;
+using namespace gelmira::testing;
+
+namespace {
+
+const QString SmallGel = QString(GELMIRA_FIXTURES) + "/gel_small.bmp";
+
+std::vector<std::string> Titles(const ScriptedUserInterface& ui) {
+    std::vector<std::string> titles;
+    const TStringHashtable noTexts;
+    for (const AskedMessage& asked : ui.Asked) {
+        titles.push_back(asked.Title.Resolve(noTexts));
+    }
+    return titles;
+}
+
+}  // namespace
+
+class GelWindowsTest : public QObject {
+    Q_OBJECT
+
+private:
+    TempDir dataDir_;
+    ScriptedUserInterface ui_;
+
+    std::unique_ptr<TMainWin> NewWindow() {
+        ui_.Asked.clear();
+        ui_.Script.clear();
+        auto win = std::make_unique<TMainWin>(QString::fromStdString(dataDir_.Path().string()));
+        win->SetUserInterface(&ui_);
+        return win;
+    }
+
+private slots:
+    void palette() {
+        const QList<QRgb> colours = GelPalette();
+        QCOMPARE(colours.size(), 256);
+        QCOMPARE(colours[0], qRgb(0, 0, 0));
+        QCOMPARE(colours[127], qRgb(254, 254, 254));
+        QCOMPARE(colours[128], qRgb(255, 0, 0));
+        QCOMPARE(colours[191], qRgb(255, 252, 252));
+        QCOMPARE(colours[192], qRgb(0, 255, 255));
+        QCOMPARE(colours[193], qRgb(0, 0, 0));
+        QCOMPARE(colours[205], qRgb(255, 0, 0));
+        QCOMPARE(colours[209], qRgb(255, 255, 0));
+        for (int i = 210; i < 256; ++i) {
+            QCOMPARE(colours[i], qRgb(255, 255, 255));
+        }
+    }
+
+    void pictureShowsTheTopRowFirst() {
+        // 5 columns: each stored row has 3 pad bytes, which must not shift the picture.
+        TByteArray raster;
+        raster.Init(5, 3);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                raster.Pixel0(x, y) = static_cast<uint8_t>(10 * y + x);
+            }
+        }
+        const QImage picture = RasterImage(raster);
+        QCOMPARE(picture.size(), QSize(5, 3));
+        QCOMPARE(picture.format(), QImage::Format_Indexed8);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                QCOMPARE(picture.pixelIndex(x, y), 10 * y + x);
+            }
+        }
+    }
+
+    void openingAGel() {
+        auto win = NewWindow();
+        QVERIFY(win->OpenImage(SmallGel));
+        QCOMPARE(win->GelWindows().size(), 1);
+        TSpotWin* gel = win->GelWindows().first();
+        const QString fullPath = QFileInfo(SmallGel).absoluteFilePath();
+        QCOMPARE(gel->windowTitle(), fullPath);
+        QCOMPARE(gel->SubWindow()->windowTitle(), fullPath);
+        QCOMPARE(int(win->ToolMode()), 1);
+        QVERIFY(win->Action("DateiSichern")->isEnabled());
+        QVERIFY(win->findChild<QToolButton*>("SpeedZeigen")->isChecked());
+        QCOMPARE(gel->Document().Zoom, 1.0f);
+        QCOMPARE(gel->Image()->size(), QSize(321, 256));
+        QCOMPARE(gel->Image()->Picture().pixelIndex(0, 0), gel->Document().ImageData.Pixel0(0, 0));
+        QCOMPARE(win->OpenDialog()->InitialDir, QFileInfo(SmallGel).absolutePath());
+        // The gel has no analysis beside it yet, which the document may mention; the image
+        // itself is accepted and shown.
+        for (const std::string& key : ui_.AskedKeys()) {
+            QVERIFY2(key != "BildNichtLesbar" && key != "BildZuGroß", key.c_str());
+        }
+    }
+
+    void relativePathGivesAFullCaption() {
+        auto win = NewWindow();
+        const QString current = QDir::currentPath();
+        QDir::setCurrent(GELMIRA_FIXTURES);
+        const bool opened = win->OpenImage("gel_small.bmp");
+        QDir::setCurrent(current);
+        QVERIFY(opened);
+        QCOMPARE(win->ActiveGel()->windowTitle(), QFileInfo(SmallGel).absoluteFilePath());
+    }
+
+    void openCommandRunsTheOpenDialog() {
+        auto win = NewWindow();
+        QStringList titles;
+        QString answer;
+        win->SetFileChooser([&](const TFileDialog& dialog) {
+            titles << dialog.Title << dialog.Filter;
+            return answer;
+        });
+        win->Action("Oeffnen")->trigger();
+        QCOMPARE(titles, QStringList({"Öffnen", "Bitmap (*.bmp)"}));
+        QVERIFY(win->GelWindows().isEmpty());
+        QCOMPARE(int(win->ToolMode()), 0);
+
+        answer = SmallGel;
+        win->findChild<QToolButton*>("SpeedOeffnen")->click();
+        QCOMPARE(win->GelWindows().size(), 1);
+        QCOMPARE(int(win->ToolMode()), 1);
+    }
+
+    void refusedFileOpensNoWindow_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not a bitmap") << QByteArray("GIF89a not a gel at all");
+        QTest::newRow("headers only") << QByteArray("BM").append(60, '\0');
+    }
+
+    void refusedFileOpensNoWindow() {
+        QFETCH(QByteArray, bytes);
+        auto win = NewWindow();
+        TempDir files;
+        const std::string path = files.File("broken.bmp");
+        WriteFileBytes(path, bytes.toStdString());
+        QVERIFY(!win->OpenImage(QString::fromStdString(path)));
+        QVERIFY(win->GelWindows().isEmpty());
+        QVERIFY(win->Workspace()->subWindowList().isEmpty());
+        QCOMPARE(ui_.Asked.size(), std::size_t{1});
+        QCOMPARE(ui_.AskedKeys().front(), std::string("BildNichtLesbar"));
+        // A refused first file leaves the document commands disabled.
+        QCOMPARE(int(win->ToolMode()), 0);
+        QVERIFY(!win->Action("DateiSichern")->isEnabled());
+    }
+
+    void cancelKeepsAModifiedGel() {
+        auto win = NewWindow();
+        TSpotWin* gel = win->AddGelWindow(MakeGel(20, 20, "/nowhere/gel.bmp"));
+        win->UpDateSpeed(true, 1);
+        gel->Document().Modified = true;
+        ui_.Script = {Answer::Cancel};
+        QVERIFY(!gel->SubWindow()->close());
+        FlushDeletes();
+        QCOMPARE(win->GelWindows().size(), 1);
+        QCOMPARE(ui_.AskedKeys(), std::vector<std::string>{"SollÄnderungenSpeichern"});
+        QVERIFY(win->Action("DateiSichern")->isEnabled());
+
+        ui_.Script = {Answer::No};
+        QVERIFY(gel->SubWindow()->close());
+        FlushDeletes();
+        QVERIFY(win->GelWindows().isEmpty());
+        QVERIFY(win->Workspace()->subWindowList().isEmpty());
+    }
+
+    void closingTheLastGelDisablesTheDocumentCommands() {
+        auto win = NewWindow();
+        TSpotWin* first = win->AddGelWindow(MakeGel(20, 20));
+        TSpotWin* second = win->AddGelWindow(MakeGel(20, 20));
+        win->UpDateSpeed(true, 1);
+        win->Action("EditLoeschen")->trigger();
+
+        QVERIFY(first->SubWindow()->close());
+        FlushDeletes();
+        QCOMPARE(win->GelWindows(), QList<TSpotWin*>{second});
+        QVERIFY(win->Action("ZoomIn")->isEnabled());
+        QCOMPARE(int(win->ToolMode()), 2);
+
+        win->Action("WindowClose")->trigger();
+        FlushDeletes();
+        QVERIFY(win->GelWindows().isEmpty());
+        QCOMPARE(int(win->ToolMode()), 0);
+        for (const char* command : {"ZoomIn", "DateiSichern", "BildInfo", "EditLoeschen"}) {
+            QVERIFY2(!win->Action(command)->isEnabled(), command);
+        }
+        QVERIFY(win->Action("Oeffnen")->isEnabled());
+        QVERIFY(ui_.Asked.empty());
+    }
+
+    void aMatchsetGelOnlyMinimises() {
+        auto win = NewWindow();
+        TSpotWin* gel = win->AddGelWindow(MakeGel(20, 20));
+        win->Matchset.IsOpen = true;
+        win->UpDateSpeed(true, 1);
+        gel->Document().Modified = true;
+        QVERIFY(!gel->SubWindow()->close());
+        FlushDeletes();
+        QVERIFY(ui_.Asked.empty());
+        QCOMPARE(win->GelWindows(), QList<TSpotWin*>{gel});
+        QVERIFY(gel->SubWindow()->isMinimized());
+    }
+
+    void saveAllGoesInWindowOrder() {
+        auto win = NewWindow();
+        // The directory does not exist, so every save reports its file.
+        for (const char* name : {"/nowhere/b.bmp", "/nowhere/a.bmp", "/nowhere/c.bmp"}) {
+            win->AddGelWindow(MakeGel(8, 8, name));
+        }
+        win->UpDateSpeed(true, 1);
+        win->Workspace()->setActiveSubWindow(win->Workspace()->subWindowList().first());
+        win->Action("DateiAlleSichern")->trigger();
+        std::vector<std::string> texts;
+        for (const AskedMessage& asked : ui_.Asked) {
+            texts.push_back(asked.Text.Resolve(TStringHashtable()));
+        }
+        QCOMPARE(texts.size(), std::size_t{3});
+        QVERIFY(texts[0].find("b.bmp") != std::string::npos);
+        QVERIFY(texts[1].find("a.bmp") != std::string::npos);
+        QVERIFY(texts[2].find("c.bmp") != std::string::npos);
+    }
+
+    void saveWritesTheActiveGel() {
+        auto win = NewWindow();
+        TempDir files;
+        const std::string path = files.File("saved.bmp");
+        win->AddGelWindow(MakeGel(101, 10, path));
+        win->AddGelWindow(MakeGel(8, 8, files.File("other.bmp")));
+        win->UpDateSpeed(true, 1);
+        win->Workspace()->setActiveSubWindow(win->Workspace()->subWindowList().first());
+        win->Action("DateiSichern")->trigger();
+        QVERIFY(ui_.Asked.empty());
+        QCOMPARE(ReadFileBytes(path).size(), std::size_t{1078 + 104 * 10});
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(files.File("other.bmp"))));
+        QVERIFY(!win->ActiveGel()->Document().Modified);
+    }
+
+    void closingTheProgramAsksEveryGel() {
+        auto win = NewWindow();
+        TSpotWin* first = win->AddGelWindow(MakeGel(8, 8, "/nowhere/one.bmp"));
+        TSpotWin* second = win->AddGelWindow(MakeGel(8, 8, "/nowhere/two.bmp"));
+        win->UpDateSpeed(true, 1);
+        first->Document().Modified = true;
+        second->Document().Modified = true;
+        ui_.Script = {Answer::No, Answer::Cancel};
+        QVERIFY(!win->close());
+        FlushDeletes();
+        QCOMPARE(win->GelWindows(), QList<TSpotWin*>{second});
+        QCOMPARE(Titles(ui_), (std::vector<std::string>{"/nowhere/one.bmp", "/nowhere/two.bmp"}));
+
+        ui_.Script = {Answer::No};
+        QVERIFY(win->close());
+        FlushDeletes();
+        QVERIFY(win->GelWindows().isEmpty());
+    }
+
+    void tilingPutsWindowsAboveEachOtherOrSideBySide() {
+        auto win = NewWindow();
+        win->resize(900, 700);
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        for (int i = 0; i < 3; ++i) {
+            win->AddGelWindow(MakeGel(1000, 800));
+        }
+        win->UpDateSpeed(true, 1);
+        const QList<QMdiSubWindow*> windows =
+            win->Workspace()->subWindowList(QMdiArea::CreationOrder);
+        const QSize area = win->Workspace()->viewport()->size();
+
+        win->Action("WindowTileHorizontal")->trigger();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(windows[i]->geometry().left(), 0);
+            QCOMPARE(windows[i]->width(), area.width());
+            QCOMPARE(windows[i]->geometry().top(), area.height() * i / 3);
+        }
+
+        win->Action("WindowTileVertical")->trigger();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(windows[i]->geometry().top(), 0);
+            QCOMPARE(windows[i]->height(), area.height());
+            QCOMPARE(windows[i]->geometry().left(), area.width() * i / 3);
+        }
+
+        win->Action("WindowMinimizeAll")->trigger();
+        for (QMdiSubWindow* window : windows) {
+            QVERIFY(window->isMinimized());
+        }
+        win->Action("WindowArrange")->trigger();
+        QCOMPARE(windows[0]->geometry().bottom(), area.height() - 1);
+        QCOMPARE(windows[0]->geometry().left(), 0);
+        QCOMPARE(windows[1]->geometry().left(), windows[0]->geometry().right() + 1);
+    }
+};
+
+QTEST_MAIN(GelWindowsTest)
+#include "tst_GelWindows.moc"
