@@ -292,12 +292,13 @@ TEST(Segment, ThresholdComesFromTheSourceImage) {
     }
 }
 
-// 2-pixel spots on a 3-pixel grid: 43 per column, so the 35th column of them needs more
-// than 1500 numbers.
+// Spots of two pixels, one above the other, in every column, the columns staggered so
+// that neighbouring spots only touch at corners: 32 or 33 new spots per column, so the
+// numbers run out in the 47th column of them, right after a labelled column.
 TByteArray Dominoes(int32_t size) {
     TByteArray image = UniformRaster(size, size, 255);
-    for (int32_t x = 6; x <= size - 6; x += 3) {
-        for (int32_t y = 6; y + 1 <= size - 6; y += 3) {
+    for (int32_t x = 6; x <= size - 6; ++x) {
+        for (int32_t y = x % 2 == 0 ? 6 : 8; y + 1 <= size - 6; y += 4) {
             image.Pixel(x, y) = 0;
             image.Pixel(x, y + 1) = 0;
         }
@@ -309,28 +310,38 @@ TEST(Segment, RunningOutOfSpotNumbersLeavesAConsistentLabelMap) {
     const TByteArray image = Dominoes(140);
     const Segmented run = RunSegment(image, image, WholeImage(140, 140), kNoTroughs, 1);
     ASSERT_EQ(run.Result, DetectionResult::SpotNumbersExhausted);
-    // 34 columns of 43 spots, then 38 in column 108 take all 1500 numbers.
-    constexpr int32_t failingColumn = 6 + 34 * 3;
+    auto spotsInColumn = [&](int32_t x) {
+        int count = 0;
+        for (int32_t y = 2; y <= 140; ++y) {
+            count += image.Pixel(x, y) == 0 && image.Pixel(x, y - 1) != 0;
+        }
+        return count;
+    };
+    int32_t failingColumn = 6;
+    int before = 0;
+    while (before + spotsInColumn(failingColumn) <= MaxSpots) {
+        before += spotsInColumn(failingColumn++);
+    }
     std::set<int> seen;
     for (int32_t y = 1; y <= 140; ++y) {
         for (int32_t x = 1; x <= 140; ++x) {
             const int k = run.Label(x, y);
             ASSERT_GE(k, 0) << x << ", " << y;
             ASSERT_LE(k, MaxSpots) << x << ", " << y;
-            const bool domino = image.Pixel(x, y) == 0;
-            if (!domino || x >= failingColumn) {
+            if (image.Pixel(x, y) != 0 || x >= failingColumn) {
                 ASSERT_EQ(k, 0) << x << ", " << y;
                 continue;
             }
             ASSERT_GT(k, 0) << x << ", " << y;
             if (image.Pixel(x, y - 1) != 0) {
-                // The top of a domino: its lower pixel has the same number, no other does.
-                ASSERT_EQ(run.Label(x, y + 1), k);
+                // The top of a spot: the pixel below has the same number, no other does.
+                ASSERT_EQ(run.Label(x, y + 1), k) << x << ", " << y;
                 ASSERT_TRUE(seen.insert(k).second) << "number " << k << " used twice";
             }
         }
     }
-    EXPECT_EQ(seen.size(), 34u * 43u);
+    EXPECT_EQ(static_cast<int>(seen.size()), before);
+    EXPECT_GT(spotsInColumn(failingColumn - 1), 0);
     // Growth and statistics did not run; the table stays cleared.
     EXPECT_EQ(*std::max_element(run.Spots.SpotX.begin(), run.Spots.SpotX.end()), 0);
     EXPECT_EQ(run.Log.back(), -1);
