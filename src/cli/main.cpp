@@ -1,4 +1,5 @@
-// gelmira-cli: looks at gel images and writes the demo gel without the desktop program.
+// gelmira-cli: analyses and looks at gel images and writes the demo gel without the desktop
+// program.
 
 #include <iostream>
 #include <string>
@@ -23,8 +24,19 @@ int main(int argc, char** argv) {
     LoadEnglish(language);
     CliUserInterface ui(language, std::cerr);
 
+    if (command == "quantify") {
+        QuantifyOptions options;
+        if (!ParseQuantify({arguments.begin() + 1, arguments.end()}, options, std::cerr)) {
+            PrintUsage(std::cerr);
+            return ExitUsage;
+        }
+        return Quantify(options, std::cout, std::cerr, language);
+    }
     if (command == "info" && arguments.size() >= 2) {
         return Info({arguments.begin() + 1, arguments.end()}, std::cout, ui);
+    }
+    if (command == "spots" && arguments.size() == 2) {
+        return Spots(arguments[1], std::cout, ui);
     }
     if (command == "demo" && arguments.size() == 2) {
         return Demo(arguments[1], std::cout, ui);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/Dates.h"
 #include "core/StringHashtable.h"
 #include "document/BmpFile.h"
 #include "document/BmpTestFiles.h"
@@ -62,16 +64,26 @@ RunResult Cli(const std::vector<std::string>& arguments) {
 }
 
 // The text the tool shows for a key: the English text when the language file is there,
-// the key itself otherwise.
+// the key itself otherwise; line breaks as a terminal gets them.
 std::string Shown(const std::string& key) {
     TStringHashtable english;
     LoadLanguage(english, GELMIRA_RUNTIME_DIR "/Gelmira-EN.txt");
-    const std::string text = english.Lookup(key);
+    std::string text = english.Lookup(key);
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
+        text.erase(at, 1);
+    }
     return text.empty() ? key : text;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+std::string IsoDate(double date) {
+    const CivilDate day = CivilFromDate(date);
+    char text[16];
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02d", day.Year, day.Month, day.Day);
+    return text;
 }
 
 TEST(CliInfo, PrintsSizeGreyRangeAndSpotsOfAFixture) {
@@ -90,6 +102,7 @@ TEST(CliInfo, PrintsSizeGreyRangeAndSpotsOfAFixture) {
     }
 
     const RunResult result = Cli({"info", path});
+    const std::string today = IsoDate(Today());
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Out, path +
                               "\n"
@@ -98,9 +111,16 @@ TEST(CliInfo, PrintsSizeGreyRangeAndSpotsOfAFixture) {
                               "  Grey range : " +
                               std::to_string(low) + ".." + std::to_string(high) +
                               "\n"
+                              "  Created    : " +
+                              today +
+                              "\n"
+                              "  Changed    : " +
+                              today +
+                              "\n"
                               "  Segmented  : no\n"
-                              "  Spots      : 0\n"
+                              "  Spots found: 0\n"
                               "  SpotCount  : 0\n");
+    // A gel that was never analysed has no segmentation file: that is not worth a message.
     EXPECT_EQ(result.Err, "");
 }
 
@@ -159,6 +179,150 @@ TEST(CliDemo, UnwritableTargetFails) {
     EXPECT_TRUE(Contains(result.Err, Shown("KannNichtErstelltWerden"))) << result.Err;
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+std::string WithoutCr(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// A line of quantify: "IMAGE: N spots, S.SS s".
+struct ImageLine {
+    std::string Image;
+    int Spots = -1;
+};
+
+bool ParseImageLine(const std::string& text, ImageLine& line) {
+    const std::size_t spots = text.find(" spots, ");
+    const std::size_t colon = text.rfind(": ", spots);
+    if (spots == std::string::npos || colon == std::string::npos || !text.ends_with(" s")) {
+        return false;
+    }
+    const std::string number = text.substr(colon + 2, spots - colon - 2);
+    const std::string seconds = text.substr(spots + 8, text.size() - spots - 10);
+    const auto digits = [](const std::string& part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == '.';
+        });
+    };
+    if (!digits(number) || !digits(seconds) || seconds.size() < 4 ||
+        seconds[seconds.size() - 3] != '.') {
+        return false;
+    }
+    line.Image = text.substr(0, colon);
+    line.Spots = std::stoi(number);
+    return true;
+}
+
+// A folder as a lab has it: good gels, a file that is no bitmap, and a gel whose
+// segmentation file is damaged. The good ones are analysed and saved whatever happens to
+// the others; the damaged analysis is left for the user to look at.
+TEST(CliQuantify, AFolderWithABrokenImageAndADamagedAnalysis) {
+    TempDir dir;
+    const std::string a = dir.File("a.bmp");
+    const std::string b = dir.File("b.bmp");
+    const std::string broken = dir.File("broken.bmp");
+    const std::string kept = dir.File("kept.bmp");
+    ASSERT_TRUE(SaveBmp(a, MakeDemoGel(240, 200)));
+    ASSERT_TRUE(SaveBmp(b, MakeDemoGel(180, 160)));
+    WriteFileBytes(broken, "BM but nothing else");
+    ASSERT_TRUE(SaveBmp(kept, MakeDemoGel(120, 100)));
+    const std::string damaged = "SEG1.01a" + std::string(100, '\0');
+    WriteFileBytes(dir.File("kept.SEG"), damaged);
+    const std::string imageA = ReadFileBytes(a);
+
+    const RunResult result = Cli({"quantify", "-j", "2", a, broken, kept, b});
+    EXPECT_EQ(result.ExitCode, 1);
+    const std::vector<std::string> lines = Lines(result.Out);
+    ASSERT_EQ(lines.size(), 2u) << result.Out;
+    ImageLine line;
+    ASSERT_TRUE(ParseImageLine(lines[0], line)) << lines[0];
+    EXPECT_EQ(line.Image, a);
+    const int spotsA = line.Spots;
+    EXPECT_GT(spotsA, 5);
+    ASSERT_TRUE(ParseImageLine(lines[1], line)) << lines[1];
+    EXPECT_EQ(line.Image, b);
+
+    EXPECT_TRUE(Contains(result.Err, "File " + broken + " " + Shown("BildNichtLesbar")))
+        << result.Err;
+    EXPECT_TRUE(Contains(result.Err, "File " + dir.File("kept.SEG") + " " +
+                                         Shown("SegDateiUngültig") + "\n" +
+                                         Shown("SegGrößeFalsch") + "\n"))
+        << result.Err;
+    EXPECT_FALSE(Contains(result.Err, a));
+    EXPECT_TRUE(ReadFileBytes(dir.File("kept.SEG")) == damaged);
+    for (const char* name : {"broken.SEG", "broken.TXT", "kept.TXT"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+    }
+
+    // The pixels are never changed; the analysis is complete and listed.
+    EXPECT_TRUE(ReadFileBytes(a) == imageA);
+    const std::string segA = ReadFileBytes(dir.File("a.SEG"));
+    EXPECT_EQ(segA.size(), 51284u + 2 * 240 * 200);
+    const std::string listA = ReadFileBytes(dir.File("a.TXT"));
+    EXPECT_EQ(Lines(WithoutCr(listA)).size(), static_cast<std::size_t>(spotsA) + 1);
+    const RunResult spots = Cli({"spots", a});
+    EXPECT_EQ(spots.ExitCode, 0) << spots.Err;
+    EXPECT_EQ(spots.Out, WithoutCr(listA));
+    const RunResult info = Cli({"info", a});
+    EXPECT_TRUE(
+        Contains(info.Out, "  Segmented  : yes\n  Spots found: " + std::to_string(spotsA) + "\n"))
+        << info.Out;
+
+    // One image at a time gives the same files: the workers share nothing.
+    const std::string segB = ReadFileBytes(dir.File("b.SEG"));
+    const RunResult again = Cli({"quantify", b, a});
+    EXPECT_EQ(again.ExitCode, 0) << again.Err;
+    EXPECT_TRUE(ReadFileBytes(dir.File("a.SEG")) == segA);
+    EXPECT_TRUE(ReadFileBytes(dir.File("b.SEG")) == segB);
+    EXPECT_EQ(ReadFileBytes(dir.File("a.TXT")), listA);
+}
+
+TEST(CliQuantify, ParametersReachTheAnalysis) {
+    TempDir dir;
+    const std::string gel = dir.File("gel.bmp");
+    ASSERT_TRUE(SaveBmp(gel, MakeDemoGel(150, 120)));
+    const RunResult result =
+        Cli({"quantify", "--separation", "30", "--streak", "--area", "40", "-j", "8", gel});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    const std::string seg = ReadFileBytes(dir.File("gel.SEG"));
+    ASSERT_EQ(seg.size(), 51284u + 2 * 150 * 120);
+    EXPECT_EQ(testing::GetU16(seg, 51224 + 2 * 2), 30);  // SeparationParam
+    EXPECT_EQ(testing::GetU16(seg, 51224 + 2 * 3), 40);  // AreaParam
+    EXPECT_EQ(testing::GetU16(seg, 51224 + 2 * 7), 1);   // RegionSet
+    const RunResult info = Cli({"info", gel});
+    EXPECT_TRUE(Contains(info.Out, "  Separation : 30\n  Area param : 40\n")) << info.Out;
+}
+
+TEST(CliSpots, WithoutAnalysisOnlyTheHeaderAndADamagedOneIsRefused) {
+    TempDir dir;
+    const std::string gel = dir.File("gel.bmp");
+    ASSERT_TRUE(SaveBmp(gel, MakeDemoGel(40, 30)));
+    RunResult result = Cli({"spots", gel});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, "Spot #\tx\ty\tflg\tArea\tInten\tQuality\tPI\tMol.Wgt.\n");
+    EXPECT_EQ(result.Err, "");
+
+    WriteFileBytes(dir.File("gel.SEG"), "SEG9.99z");
+    result = Cli({"spots", gel});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_TRUE(Contains(result.Err, Shown("SpotdatenAlt"))) << result.Err;
+
+    result = Cli({"info", gel});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_TRUE(Contains(result.Out, "  Segmented  : no\n"));
+    EXPECT_TRUE(Contains(result.Err, Shown("SpotdatenAlt"))) << result.Err;
+}
+
 TEST(CliUsage, HelpAndMistakes) {
     struct Case {
         std::vector<std::string> Arguments;
@@ -171,6 +335,17 @@ TEST(CliUsage, HelpAndMistakes) {
         {{"info"}, 2, false},
         {{"demo"}, 2, false},
         {{"demo", "a.bmp", "b.bmp"}, 2, false},
+        {{"spots"}, 2, false},
+        {{"spots", "a.bmp", "b.bmp"}, 2, false},
+        {{"quantify"}, 2, false},
+        {{"quantify", "--streak"}, 2, false},
+        {{"quantify", "--separation", "0", "a.bmp"}, 2, false},
+        {{"quantify", "--separation", "1001", "a.bmp"}, 2, false},
+        {{"quantify", "--area", "12a", "a.bmp"}, 2, false},
+        {{"quantify", "--area", "", "a.bmp"}, 2, false},
+        {{"quantify", "a.bmp", "--area"}, 2, false},
+        {{"quantify", "-j", "0", "a.bmp"}, 2, false},
+        {{"quantify", "--fast", "a.bmp"}, 2, false},
         {{"frobnicate"}, 2, false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,205 @@
+// gelmira-cli quantify: the quantification command without its dialog, over many images.
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "cli/Commands.h"
+#include "document/GelDocument.h"
+
+namespace gelmira::cli {
+
+namespace {
+
+constexpr int MaxJobs = 64;
+
+// A whole number in first..last and nothing else.
+bool ParseNumber(const std::string& text, int first, int last, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc{} && stop == end && value >= first && value <= last;
+}
+
+// What the quantification command runs after its dialog: detection, the recomputation
+// of the table and SpotCount; ImageData stays as it is. Refusals of the detection come
+// back before anything of the document changed.
+DetectionResult Quantisieren(GelDocument& document, const DetectionSettings& settings,
+                             Progress& progress) {
+    const DetectionResult result =
+        DetectSpots(document.ImageData, document.Labels, document.Geometry, document.QuantParams,
+                    document.Spots, settings, progress);
+    if (result == DetectionResult::ImageTooLarge || result == DetectionResult::RegionTooSmall) {
+        return result;
+    }
+    document.SpotCount = 0;
+    document.SpotsValid = false;
+    document.CalcChanges(progress);
+    // Pixels of removed spots hold 65534, which read as signed is below every spot.
+    int32_t largest = 0;
+    for (std::ptrdiff_t i = 0; i < document.Labels.Count(); ++i) {
+        largest = std::max<int32_t>(largest, static_cast<int16_t>(document.Labels.Data[i]));
+    }
+    document.SpotCount = largest;
+    progress.SetStatus(Message());
+    document.Modified = true;
+    return result;
+}
+
+// The command's last step: every spot's reference pixel becomes the centre of its
+// bounding box. The last pixel of each spot in row order, top row first, is where Bereich
+// starts looking.
+void SetReferencePixels(GelDocument& document) {
+    for (int32_t y = 1; y <= document.ImgHeight; ++y) {
+        for (int32_t x = 1; x <= document.ImgWidth; ++x) {
+            const int32_t spot = static_cast<int16_t>(document.Labels.Item(x, y));
+            if (spot > 0 && spot <= MaxSpots) {
+                document.Spots.SpotX[spot] = static_cast<int16_t>(x);
+                document.Spots.SpotY[spot] = static_cast<int16_t>(y);
+            }
+        }
+    }
+    for (int32_t spot = 1; spot <= std::min<int32_t>(document.SpotCount, MaxSpots); ++spot) {
+        if (document.Spots.SpotX[spot] > 0) {
+            const GelDocument::SpotRect rect = document.Bereich(spot);
+            document.Spots.SpotX[spot] = static_cast<int16_t>((rect.Left + rect.Right) / 2);
+            document.Spots.SpotY[spot] = static_cast<int16_t>((rect.Top + rect.Bottom) / 2);
+        }
+    }
+}
+
+struct ImageReport {
+    bool Ok = false;
+    std::string Out;  // the image's line
+    std::string Err;  // its messages
+};
+
+ImageReport QuantifyImage(const std::string& image, const DetectionSettings& settings,
+                          const TStringHashtable& language) {
+    const auto start = std::chrono::steady_clock::now();
+    std::ostringstream messages;
+    CliUserInterface ui(language, messages);
+    NoProgress progress;
+    ImageReport report;
+    GelDocument document;
+    const OpenResult opened = OpenGel(document, image, ui);
+    if (opened == OpenResult::AnalysisRefused) {
+        // The refused file may still be rescued by hand; a new analysis would replace it.
+        messages << image << ": not quantified, its segmentation file is kept as it is\n";
+    }
+    if (opened != OpenResult::Opened) {
+        report.Err = messages.str();
+        return report;
+    }
+    const DetectionResult result = Quantisieren(document, settings, progress);
+    if (result != DetectionResult::Completed) {
+        ui.Ask(Message::Text("Gelmira"), DetectionMessage(result), Buttons::Ok, Icon::Warning);
+    }
+    if (result == DetectionResult::ImageTooLarge || result == DetectionResult::RegionTooSmall) {
+        report.Err = messages.str();
+        return report;
+    }
+    SetReferencePixels(document);
+    report.Ok = document.Save(ui, progress);
+    report.Err = messages.str();
+    if (report.Ok) {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        char seconds[32];
+        std::snprintf(seconds, sizeof(seconds), "%.2f s", elapsed.count());
+        report.Out =
+            image + ": " + std::to_string(document.ExistingSpots()) + " spots, " + seconds + "\n";
+    }
+    return report;
+}
+
+}  // namespace
+
+bool ParseQuantify(const std::vector<std::string>& arguments, QuantifyOptions& options,
+                   std::ostream& err) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-') {
+            options.Images.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--streak") {
+            options.Settings.Streak = true;
+            continue;
+        }
+        const bool takesNumber =
+            argument == "--separation" || argument == "--area" || argument == "-j";
+        if (!takesNumber) {
+            err << "gelmira-cli quantify: unknown option " << argument << '\n';
+            return false;
+        }
+        const int last = argument == "-j" ? MaxJobs : 1000;
+        int value = 0;
+        if (i + 1 >= arguments.size() || !ParseNumber(arguments[i + 1], 1, last, value)) {
+            err << "gelmira-cli quantify: " << argument << " needs a whole number from 1 to "
+                << last << '\n';
+            return false;
+        }
+        ++i;
+        if (argument == "--separation") {
+            options.Settings.SeparationParam = static_cast<int16_t>(value);
+        } else if (argument == "--area") {
+            options.Settings.AreaParam = static_cast<int16_t>(value);
+        } else {
+            options.Jobs = value;
+        }
+    }
+    if (options.Images.empty()) {
+        err << "gelmira-cli quantify: no image given\n";
+        return false;
+    }
+    return true;
+}
+
+int Quantify(const QuantifyOptions& options, std::ostream& out, std::ostream& err,
+             const TStringHashtable& language) {
+    const std::size_t count = options.Images.size();
+    std::vector<std::optional<ImageReport>> reports(count);
+    std::atomic<std::size_t> next{0};
+    std::mutex printing;
+    std::size_t printed = 0;
+    bool allOk = true;
+
+    // Every image is a document of its own; the workers share only the read-only language
+    // table and the printing, which keeps the lines in the order the images were given.
+    const auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            ImageReport report = QuantifyImage(options.Images[i], options.Settings, language);
+            const std::lock_guard<std::mutex> lock(printing);
+            reports[i] = std::move(report);
+            for (; printed < count && reports[printed]; ++printed) {
+                err << reports[printed]->Err << std::flush;
+                out << reports[printed]->Out << std::flush;
+                allOk = allOk && reports[printed]->Ok;
+                reports[printed].reset();
+            }
+        }
+    };
+    const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(options.Jobs), count);
+    std::vector<std::thread> workers;
+    for (std::size_t j = 1; j < jobs; ++j) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    return allOk ? ExitOk : ExitFailed;
+}
+
+}  // namespace gelmira::cli
