@@ -489,6 +489,11 @@ TSpotWin* TMainWin::AddGelWindow(std::unique_ptr<GelDocument> document) {
     QMdiSubWindow* window = workspace_->addSubWindow(gel);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(ProgramIcon());
+    // A new window takes three quarters of the workspace, as the window system's default
+    // places it; showing the picture then narrows it to the picture's size.
+    const QSize workspace = workspace_->viewport()->size();
+    window->resize(workspace.width() > 100 && workspace.height() > 100 ? workspace * 3 / 4
+                                                                       : QSize(640, 480));
     window->show();
     workspace_->setActiveSubWindow(window);
     gel->NewZoom(100);

@@ -134,8 +134,9 @@ QSize TSpotWin::ClientSize() const {
 void TSpotWin::FormResize() {
     // The window never shows more than the picture: it is narrowed (and lowered) to it.
     QMdiSubWindow* window = SubWindow();
+    // Before the first zoom the picture has no size yet and there is nothing to fit.
     if (!resizing_ && window != nullptr && window->isVisible() && !window->isMinimized() &&
-        !window->isMaximized()) {
+        !window->isMaximized() && !image_->size().isEmpty()) {
         const QSize client = ClientSize();
         const int extraWidth = std::max(client.width() - image_->width(), 0);
         const int extraHeight = std::max(client.height() - image_->height(), 0);

@@ -177,6 +177,7 @@ private slots:
         win->show();
         QVERIFY(QTest::qWaitForWindowExposed(win.get()));
         TSpotWin* gel = win->AddGelWindow(MakeGel(300, 200));
+        QTRY_COMPARE(gel->ScrollBox()->viewport()->size(), QSize(300, 200));
         gel->SubWindow()->resize(600, 500);
         QTest::qWait(1);
         QTRY_COMPARE(gel->ScrollBox()->viewport()->size(), QSize(300, 200));
