@@ -114,6 +114,7 @@ TMainWin::~TMainWin() {
     for (QMdiSubWindow* window : windows) {
         delete window;
     }
+    disconnect(workspace_, nullptr, this, nullptr);
 }
 
 void TMainWin::createActions() {

@@ -1,8 +1,10 @@
 // Component keys, relabelling, the language switch, the language-file writer and help.
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -259,6 +261,27 @@ private slots:
                 }
             }
         }
+    }
+
+    void programWritesTheLanguageFileWithoutAWindow() {
+        const QString program = QString(GELMIRA_RUNTIME_DIR) + "/gelmira";
+        QVERIFY(QFileInfo::exists(program));
+        const QString written = QString::fromStdString(dataDir_.File("from-program.txt"));
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        run.setProcessEnvironment(environment);
+        run.start(program, {"--write-language", written});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 0);
+        const std::string bytes = ReadFileBytes(written.toStdString());
+        QVERIFY(bytes.rfind("MainWin = Gelmira\r\n", 0) == 0);
+        QVERIFY(bytes.find("HelpWin.CloseButton = Schlie\xDF"
+                           "en\r\n") != std::string::npos);
+
+        run.start(program, {"--write-language"});
+        QVERIFY(run.waitForFinished(60000));
+        QVERIFY(run.exitCode() != 0);
     }
 
     void hintHalves_data() {
