@@ -1,0 +1,32 @@
+#pragma once
+
+// What the fuzz targets share: a scratch folder for the files a reader is given by name,
+// in memory where the system offers it, removed when the target ends; a file in memory.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/BinaryFile.h"
+
+namespace gelmira::fuzz {
+
+// The folder, created on first use.
+const std::string& ScratchDir();
+
+// Replaces the file `path` by `bytes`; aborts when it cannot be written, since every
+// later result would be meaningless.
+void WriteScratchFile(const std::string& path, std::string_view bytes);
+
+// A file in memory for the writers.
+class MemoryFile final : public BinaryFile {
+public:
+    std::string Bytes;
+    bool BlockRead(void*, std::size_t) override { return false; }
+    bool BlockWrite(const void* buffer, std::size_t size) override {
+        Bytes.append(static_cast<const char*>(buffer), size);
+        return true;
+    }
+};
+
+}  // namespace gelmira::fuzz
