@@ -278,7 +278,8 @@ private slots:
         QFETCH(int, cursor);
         auto win = NewWindow();
         Enter(*win, SetWithGel);
-        TSpotWin* second = win->AddGelWindow(MakeGel(20, 20));
+        // A second gel: the cursor goes to every gel window.
+        win->AddGelWindow(MakeGel(20, 20));
         // Join first, so that a mode which leaves the cursor alone shows the join cursor.
         win->Action("EditVerbind")->trigger();
         win->Action(action)->trigger();
@@ -293,7 +294,7 @@ private slots:
         for (TSpotWin* gel : win->GelWindows()) {
             QVERIFY(SameCursor(gel->Image()->cursor(), cursor < 0 ? 3 : cursor));
         }
-        QVERIFY(second != nullptr);
+        QCOMPARE(win->GelWindows().size(), 2);
     }
 
     void clickingThePressedButtonKeepsItsMode() {
