@@ -1,144 +1,147 @@
-#include <utility>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "detection/Segment.h"
 
 namespace gelmira {
 
+// The growth passes and the separation sweep walk the columns, but what each of them
+// writes into a pixel depends only on the labels around it as they were when the pass
+// began, so they run here row by row, where the label map's rows are contiguous:
+//
+// - A growth pass travels the columns in one direction. A spot pixel is a border pixel
+//   unless the pixels above, below and behind it (in the order of travel) are non-zero
+//   and the one ahead is a spot pixel. A pixel that is 0 takes the number of the first
+//   border pixel, in the order the pass reaches them, among: the column behind at the
+//   rows above, level and below, then its own column above and below. Everything else
+//   keeps its value.
+// - The separation clears a spot pixel when the pixel to its right or the one below
+//   belongs to another spot.
+//
+// Outside the rows and columns of the pass there is nothing: no border pixel, no label.
+
 namespace {
-
-// The labels of the rows first..first + rows - 1 of one column at a time. Rows are stored
-// bottom-up: the next row down lies one row width earlier in memory.
-class LabelColumns {
-public:
-    LabelColumns(TWordArray& labels, int32_t firstRow, int32_t rows)
-        : labels_(labels), firstRow_(firstRow), rows_(rows), down_(-std::ptrdiff_t{labels.Width}) {}
-
-    void Load(int32_t x, std::vector<uint16_t>& column) const {
-        const uint16_t* label = &labels_.Item(x, firstRow_);
-        for (int32_t row = 0; row < rows_; ++row, label += down_) {
-            column[static_cast<std::size_t>(row)] = *label;
-        }
-    }
-    void Store(int32_t x, const std::vector<uint16_t>& column) {
-        uint16_t* label = &labels_.Item(x, firstRow_);
-        for (int32_t row = 0; row < rows_; ++row, label += down_) {
-            *label = column[static_cast<std::size_t>(row)];
-        }
-    }
-
-private:
-    TWordArray& labels_;
-    int32_t firstRow_;
-    int32_t rows_;
-    std::ptrdiff_t down_;
-};
 
 bool Positive(uint16_t label) {
     return static_cast<int16_t>(label) > 0;
 }
 
-// Grows the border pixels of the centre column into the empty pixels around them. The B
-// columns are the labels as loaded, the A columns receive the growth; growth into the
-// previous column is not kept, because that column is already stored.
-void GrowColumn(const std::vector<uint16_t>& previousB, std::vector<uint16_t>& centreA,
-                const std::vector<uint16_t>& centreB, std::vector<uint16_t>& nextA,
-                const std::vector<uint16_t>& nextB, bool hasNext) {
-    const auto rows = static_cast<int32_t>(centreB.size());
-    for (int32_t i = 0; i < rows; ++i) {
-        const uint16_t label = centreB[i];
-        if (!Positive(label)) {
-            continue;
-        }
-        const bool surrounded = i > 0 && centreB[i - 1] != 0 && i + 1 < rows &&
-                                centreB[i + 1] != 0 && previousB[i] != 0 && Positive(nextB[i]);
-        if (surrounded) {
-            continue;
-        }
-        if (i > 0 && centreA[i - 1] == 0) {
-            centreA[i - 1] = label;
-        }
-        if (i + 1 < rows && centreA[i + 1] == 0) {
-            centreA[i + 1] = label;
-        }
-        if (hasNext) {
-            for (int32_t j = Max(i - 1, 0); j <= Min(i + 1, rows - 1); ++j) {
-                if (nextA[j] == 0) {
-                    nextA[j] = label;
-                }
-            }
-        }
-    }
-}
+// Copies of the label rows y - 1 .. y + 2 around the row being rewritten, as they were
+// when the pass began, with an empty column on either side; rows outside the band are
+// empty. Rows are stored bottom-up, as in the bitmap; y counts from the top.
+class RowWindow {
+public:
+    RowWindow(const TWordArray& labels, const PixelRegion& band)
+        : labels_(labels),
+          band_(band),
+          stride_(static_cast<std::size_t>(band.Width()) + 2),
+          rows_(4 * stride_, 0) {}
 
-// One growth pass over the columns first..last, in the order given by step (+1 or -1).
-void GrowPass(LabelColumns& columns, int32_t first, int32_t last, int32_t step, int32_t rows) {
-    const auto size = static_cast<std::size_t>(rows);
-    std::vector<uint16_t> previousB(size, 0);
-    std::vector<uint16_t> centreA(size), centreB(size), nextA(size), nextB(size);
-    columns.Load(first, centreB);
-    centreA = centreB;
-    for (int32_t x = first;; x += step) {
-        const bool hasNext = x != last;
-        if (hasNext) {
-            columns.Load(x + step, nextB);
-            nextA = nextB;
+    const uint16_t* Row(int32_t y) const { return &rows_[Slot(y) * stride_ + 1]; }
+    void Load(int32_t y) {
+        uint16_t* row = &rows_[Slot(y) * stride_ + 1];
+        if (y >= band_.Y0 && y <= band_.Y1) {
+            std::memcpy(row, &labels_.Item(band_.X0, y), (stride_ - 2) * sizeof(uint16_t));
         } else {
-            std::fill(nextB.begin(), nextB.end(), uint16_t{0});
+            std::fill_n(row, stride_ - 2, uint16_t{0});
         }
-        GrowColumn(previousB, centreA, centreB, nextA, nextB, hasNext);
-        columns.Store(x, centreA);
-        if (!hasNext) {
-            break;
-        }
-        std::swap(previousB, centreB);
-        std::swap(centreA, nextA);
-        std::swap(centreB, nextB);
+    }
+
+private:
+    std::size_t Slot(int32_t y) const { return static_cast<std::size_t>(y - band_.Y0 + 4) % 4; }
+
+    const TWordArray& labels_;
+    PixelRegion band_;
+    std::size_t stride_;
+    std::vector<uint16_t> rows_;
+};
+
+// The row's labels where they are border pixels for a pass that travels in direction
+// Step (+1 left to right), 0 elsewhere.
+template <int Step>
+void BorderRow(const uint16_t* above, const uint16_t* row, const uint16_t* below, int32_t width,
+               uint16_t* border) {
+    for (int32_t i = 0; i < width; ++i) {
+        const uint16_t label = row[i];
+        const bool surrounded = (above[i] != 0) & (below[i] != 0) & (row[i - Step] != 0) &
+                                (static_cast<int16_t>(row[i + Step]) > 0);
+        border[i] = static_cast<int16_t>(label) > 0 && !surrounded ? label : uint16_t{0};
     }
 }
 
-// Clears the pixel on the left or above wherever two different spots touch.
-void Separate(LabelColumns& columns, int32_t first, int32_t last, int32_t rows) {
-    const auto size = static_cast<std::size_t>(rows);
-    std::vector<uint16_t> previous(size, 0), current(size);
-    for (int32_t x = first; x <= last; ++x) {
-        columns.Load(x, current);
-        for (int32_t i = 0; i < rows; ++i) {
-            const uint16_t label = current[i];
+template <int Step>
+void GrowPass(TWordArray& labels, const PixelRegion& band) {
+    const int32_t width = band.Width();
+    RowWindow original(labels, band);
+    // Border rows y - 1, y and y + 1 in a ring, with an empty column on either side.
+    const std::size_t stride = static_cast<std::size_t>(width) + 2;
+    std::vector<uint16_t> borders(3 * stride, 0);
+    auto border = [&](int32_t y) {
+        return &borders[static_cast<std::size_t>(y - band.Y0 + 3) % 3 * stride + 1];
+    };
+    for (int32_t y = band.Y0 - 1; y <= band.Y0 + 1; ++y) {
+        original.Load(y);
+    }
+    BorderRow<Step>(original.Row(band.Y0 - 1), original.Row(band.Y0), original.Row(band.Y0 + 1),
+                    width, border(band.Y0));
+    for (int32_t y = band.Y0; y <= band.Y1; ++y) {
+        original.Load(y + 2);
+        if (y < band.Y1) {
+            BorderRow<Step>(original.Row(y), original.Row(y + 1), original.Row(y + 2), width,
+                            border(y + 1));
+        } else {
+            std::fill_n(border(y + 1), width, uint16_t{0});
+        }
+        const uint16_t* up = border(y - 1);
+        const uint16_t* level = border(y);
+        const uint16_t* down = border(y + 1);
+        const uint16_t* before = original.Row(y);
+        uint16_t* row = &labels.Item(band.X0, y);
+        for (int32_t i = 0; i < width; ++i) {
+            const uint16_t a = up[i - Step], b = level[i - Step], c = down[i - Step];
+            const uint16_t d = up[i], e = down[i];
+            const uint16_t grown = a != 0 ? a : b != 0 ? b : c != 0 ? c : d != 0 ? d : e;
+            row[i] = before[i] != 0 ? before[i] : grown;
+        }
+    }
+}
+
+void Separate(TWordArray& labels, const PixelRegion& band) {
+    const int32_t width = band.Width();
+    for (int32_t y = band.Y0; y <= band.Y1; ++y) {
+        uint16_t* row = &labels.Item(band.X0, y);
+        // The row below is still as it was.
+        const uint16_t* below = y < band.Y1 ? &labels.Item(band.X0, y + 1) : nullptr;
+        for (int32_t i = 0; i < width; ++i) {
+            const uint16_t label = row[i];
             if (!Positive(label)) {
                 continue;
             }
-            if (Positive(previous[i]) && previous[i] != label) {
-                previous[i] = 0;
-            }
-            if (i > 0 && Positive(current[i - 1]) && current[i - 1] != label) {
-                current[i - 1] = 0;
+            const uint16_t right = i + 1 < width ? row[i + 1] : 0;
+            const uint16_t under = below != nullptr ? below[i] : 0;
+            if ((Positive(right) && right != label) || (Positive(under) && under != label)) {
+                row[i] = 0;
             }
         }
-        if (x > first) {
-            columns.Store(x - 1, previous);
-        }
-        std::swap(previous, current);
     }
-    columns.Store(last, previous);
 }
 
 }  // namespace
 
 void GrowAndSeparate(TWordArray& labels, const TGeometry& geometry, int32_t width, int32_t height) {
-    PixelRegion region =
+    PixelRegion band =
         ClipToImage(RoundRegion(geometry), Min(width, labels.Width), Min(height, labels.Height));
-    region.X0 += 4;
-    region.X1 -= 4;
-    region.Y0 += 4;
-    region.Y1 -= 4;
-    if (region.Width() < 1 || region.Height() < 1) {
+    band.X0 += SegmentBorder;
+    band.X1 -= SegmentBorder;
+    band.Y0 += SegmentBorder;
+    band.Y1 -= SegmentBorder;
+    if (band.Width() < 1 || band.Height() < 1) {
         return;
     }
-    LabelColumns columns(labels, region.Y0, region.Height());
-    GrowPass(columns, region.X0, region.X1, +1, region.Height());
-    GrowPass(columns, region.X1, region.X0, -1, region.Height());
-    Separate(columns, region.X0, region.X1, region.Height());
+    GrowPass<+1>(labels, band);
+    GrowPass<-1>(labels, band);
+    Separate(labels, band);
 }
 
 }  // namespace gelmira

@@ -18,6 +18,10 @@ constexpr int32_t kBorder = SegmentBorder;
 // column by column.
 constexpr int32_t kStripColumns = 64;
 
+// Finished label columns are collected and written to the label map a group at a time,
+// row by row, instead of one strided column at a time.
+constexpr int32_t kPendingColumns = 32;
+
 // Spot numbers 1..MaxSpots not in use; the smallest is handed out first.
 class FreeNumbers {
 public:
@@ -61,7 +65,7 @@ public:
     // Marks the centre columns first..last, rows firstRow..lastRow (1-based; every pixel
     // within 4 of them lies in the raster).
     void Compute(const TByteArray& work, int32_t first, int32_t last, int32_t firstRow,
-                 int32_t lastRow, int32_t threshold, int32_t separation) {
+                 int32_t lastRow, int16_t threshold, int16_t separation) {
         first_ = first;
         last_ = last;
         const int32_t columns = last - first + 1;
@@ -76,22 +80,25 @@ public:
             const uint8_t* p3 = &work.Pixel(first, y + 3);
             const uint8_t* p4 = &work.Pixel(first, y + 4);
             uint8_t* out = &marks_[static_cast<std::size_t>(y - firstRow) * kStripColumns];
+            // Every sum fits 16 bits, which lets the loop work on eight pixels at a time.
             for (int32_t i = 0; i < columns; ++i) {
-                const int32_t centre = c0[i];
+                const uint16_t centre = c0[i];
                 // Four times the centre and its twelve nearest neighbours (within 2).
-                const int32_t innerSum = 4 * centre + c0[i - 1] + c0[i + 1] + c0[i - 2] +
-                                         c0[i + 2] + m1[i - 1] + m1[i] + m1[i + 1] + p1[i - 1] +
-                                         p1[i] + p1[i + 1] + m2[i] + p2[i];
+                const auto innerSum = static_cast<uint16_t>(
+                    4 * centre + c0[i - 1] + c0[i + 1] + c0[i - 2] + c0[i + 2] + m1[i - 1] + m1[i] +
+                    m1[i + 1] + p1[i - 1] + p1[i] + p1[i + 1] + m2[i] + p2[i]);
                 // The twenty pixels on the ring of radius 4.
-                const int32_t outerSum = m4[i - 1] + m4[i] + m4[i + 1] + m3[i - 2] + m3[i + 2] +
-                                         m2[i - 3] + m2[i + 3] + m1[i - 4] + m1[i + 4] + c0[i - 4] +
-                                         c0[i + 4] + p1[i - 4] + p1[i + 4] + p2[i - 3] + p2[i + 3] +
-                                         p3[i - 2] + p3[i + 2] + p4[i - 1] + p4[i] + p4[i + 1];
+                const auto outerSum = static_cast<uint16_t>(
+                    m4[i - 1] + m4[i] + m4[i + 1] + m3[i - 2] + m3[i + 2] + m2[i - 3] + m2[i + 3] +
+                    m1[i - 4] + m1[i + 4] + c0[i - 4] + c0[i + 4] + p1[i - 4] + p1[i + 4] +
+                    p2[i - 3] + p2[i + 3] + p3[i - 2] + p3[i + 2] + p4[i - 1] + p4[i] + p4[i + 1]);
                 // innerSum / 4 rounded half to even, outerSum / 5 rounded (a fifth of a
                 // whole number is never halfway).
-                const int32_t inner = (innerSum + 1 + ((innerSum >> 2) & 1)) >> 2;
-                const int32_t outer = (outerSum + 2) / 5;
-                const bool background = centre > threshold && separation >= outer - inner;
+                const auto inner =
+                    static_cast<int16_t>((innerSum + 1 + ((innerSum >> 2) & 1)) >> 2);
+                const auto outer = static_cast<int16_t>(static_cast<uint16_t>(outerSum + 2) / 5);
+                const auto depth = static_cast<int16_t>(outer - inner);
+                const bool background = centre > threshold && separation >= depth;
                 out[i] = background ? 0 : 1;
             }
         }
@@ -124,7 +131,7 @@ struct SweepSpot {
 class ColumnSweep {
 public:
     ColumnSweep(const TByteArray& work, TWordArray& labels, const PixelRegion& region,
-                int32_t threshold, int32_t separation, int32_t areaParam, Progress& gauge)
+                int16_t threshold, int16_t separation, int32_t areaParam, Progress& gauge)
         : work_(work),
           labels_(labels),
           region_(region),
@@ -137,7 +144,9 @@ public:
           gauge_(gauge),
           strip_(rows_),
           previous_(static_cast<std::size_t>(rows_)),
-          current_(static_cast<std::size_t>(rows_)) {}
+          current_(static_cast<std::size_t>(rows_)),
+          pendingStride_(StripColumnStride(rows_, sizeof(uint16_t))),
+          pending_(kPendingColumns * pendingStride_) {}
 
     // False when the spot numbers ran out; the label map is then left clean (see
     // Segment).
@@ -155,6 +164,7 @@ public:
                 if (previousIsLabelled) {
                     WriteColumn(xc - 1, previous_);
                 }
+                FlushColumns();
                 ClearColumns(xc, lastCentre_);
                 return false;
             }
@@ -173,6 +183,7 @@ public:
             }
         }
         WriteColumn(last, previous_);
+        FlushColumns();
         return true;
     }
 
@@ -300,25 +311,54 @@ private:
         free_.Release(k);
     }
 
+    // Rewrites `from` as `to` in the finished columns firstColumn..lastColumn, whether they
+    // are in the label map already or still waiting.
     void Replace(uint16_t from, uint16_t to, int32_t firstColumn, int32_t lastColumn,
                  int32_t rowMin, int32_t rowMax) {
-        for (int32_t r = rowMin; r <= rowMax; ++r) {
+        const int32_t lastInMap =
+            pendingCount_ > 0 ? Min(lastColumn, pendingFirst_ - 1) : lastColumn;
+        for (int32_t r = rowMin; r <= rowMax && firstColumn <= lastInMap; ++r) {
             uint16_t* label = LabelAt(firstColumn, r);
-            for (int32_t i = 0; i <= lastColumn - firstColumn; ++i) {
+            for (int32_t i = 0; i <= lastInMap - firstColumn; ++i) {
                 if (label[i] == from) {
                     label[i] = to;
                 }
             }
         }
+        if (pendingCount_ == 0) {
+            return;
+        }
+        for (int32_t x = Max(firstColumn, pendingFirst_); x <= lastColumn; ++x) {
+            uint16_t* label =
+                &pending_[static_cast<std::size_t>(x - pendingFirst_) * pendingStride_];
+            for (int32_t r = rowMin; r <= rowMax; ++r) {
+                if (label[r] == from) {
+                    label[r] = to;
+                }
+            }
+        }
     }
 
-    // Rows are stored bottom-up: the next row down lies one row width earlier in memory.
+    // Column x is finished; it follows the columns waiting for the label map.
     void WriteColumn(int32_t x, const std::vector<uint16_t>& column) {
-        uint16_t* label = LabelAt(x, 0);
-        const std::ptrdiff_t down = -std::ptrdiff_t{labels_.Width};
-        for (int32_t row = 0; row < rows_; ++row, label += down) {
-            *label = column[static_cast<std::size_t>(row)];
+        if (pendingCount_ == 0) {
+            pendingFirst_ = x;
         }
+        std::copy(column.begin(), column.end(),
+                  &pending_[static_cast<std::size_t>(pendingCount_) * pendingStride_]);
+        if (++pendingCount_ == kPendingColumns) {
+            FlushColumns();
+        }
+    }
+
+    void FlushColumns() {
+        for (int32_t r = 0; r < rows_; ++r) {
+            uint16_t* label = LabelAt(pendingFirst_, r);
+            for (int32_t i = 0; i < pendingCount_; ++i) {
+                label[i] = pending_[static_cast<std::size_t>(i) * pendingStride_ + r];
+            }
+        }
+        pendingCount_ = 0;
     }
 
     void ClearColumns(int32_t firstColumn, int32_t lastColumn) {
@@ -333,20 +373,25 @@ private:
     int32_t firstRow_;
     int32_t rows_;
     int32_t lastCentre_;
-    int32_t threshold_;
-    int32_t separation_;
+    int16_t threshold_;
+    int16_t separation_;
     int32_t areaParam_;
     Progress& gauge_;
     CandidateStrip strip_;
     std::vector<uint16_t> previous_;  // P
     std::vector<uint16_t> current_;   // C
+    // Finished columns pendingFirst_ .. pendingFirst_ + pendingCount_ - 1, column-major.
+    std::size_t pendingStride_;
+    std::vector<uint16_t> pending_;
+    int32_t pendingFirst_ = 0;
+    int32_t pendingCount_ = 0;
     FreeNumbers free_;
     std::array<SweepSpot, MaxSpots + 1> spots_{};
     std::vector<int16_t> open_;  // numbers that may be open; checked when columns end
 };
 
 // The darkest grey of the source image at least 5 pixels inside the region, + 10.
-int32_t BackgroundThreshold(const TByteArray& imageData, const PixelRegion& region) {
+int16_t BackgroundThreshold(const TByteArray& imageData, const PixelRegion& region) {
     int32_t darkest = 255;
     for (int32_t y = region.Y0 + 5; y <= region.Y1 - 5; ++y) {
         const uint8_t* grey = &imageData.Pixel(region.X0 + 5, y);
@@ -354,7 +399,7 @@ int32_t BackgroundThreshold(const TByteArray& imageData, const PixelRegion& regi
             darkest = Min(darkest, grey[i]);
         }
     }
-    return darkest + 10;
+    return static_cast<int16_t>(darkest + 10);
 }
 
 }  // namespace

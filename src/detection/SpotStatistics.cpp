@@ -44,23 +44,26 @@ void SpotStatistics(const TByteArray& imageData, const TWordArray& labels,
     if (rows < 1) {
         region.X1 = region.X0 - 1;  // nothing to scan
     }
-    std::vector<int16_t> stripLabels(static_cast<std::size_t>(kStripColumns) * rows);
-    std::vector<uint8_t> stripGreys(static_cast<std::size_t>(kStripColumns) * rows);
+    const std::size_t labelStride = StripColumnStride(rows, sizeof(int16_t));
+    const std::size_t greyStride = StripColumnStride(rows, sizeof(uint8_t));
+    std::vector<int16_t> stripLabels(kStripColumns * labelStride);
+    std::vector<uint8_t> stripGreys(kStripColumns * greyStride);
     for (int32_t stripX = region.X0; stripX <= region.X1; stripX += kStripColumns) {
         const int32_t stripWidth = Min(kStripColumns, region.X1 - stripX + 1);
         for (int32_t row = 0; row < rows; ++row) {
             const uint16_t* labelRow = &labels.Item(stripX, region.Y0 + row);
             const uint8_t* greyRow = &imageData.Pixel(stripX, region.Y0 + row);
             for (int32_t column = 0; column < stripWidth; ++column) {
-                stripLabels[static_cast<std::size_t>(column) * rows + row] =
+                stripLabels[static_cast<std::size_t>(column) * labelStride + row] =
                     static_cast<int16_t>(labelRow[column]);
-                stripGreys[static_cast<std::size_t>(column) * rows + row] = greyRow[column];
+                stripGreys[static_cast<std::size_t>(column) * greyStride + row] = greyRow[column];
             }
         }
         for (int32_t column = 0; column < stripWidth; ++column) {
             const int32_t x = stripX + column;
-            const int16_t* columnLabels = &stripLabels[static_cast<std::size_t>(column) * rows];
-            const uint8_t* columnGreys = &stripGreys[static_cast<std::size_t>(column) * rows];
+            const int16_t* columnLabels =
+                &stripLabels[static_cast<std::size_t>(column) * labelStride];
+            const uint8_t* columnGreys = &stripGreys[static_cast<std::size_t>(column) * greyStride];
             for (int32_t row = 0; row < rows; ++row) {
                 const int16_t k = columnLabels[row];
                 // Numbers beyond the table cannot come from the sweep; they are passed

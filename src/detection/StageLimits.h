@@ -4,6 +4,7 @@
 // turning of the analysed region (0-based singles in Geometry) into 1-based pixel bounds.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/Arrays.h"
@@ -76,6 +77,19 @@ inline PixelRegion ClipToImage(PixelRegion region, int32_t width, int32_t height
     region.X1 = Min(region.X1, width);
     region.Y1 = Min(region.Y1, height);
     return region;
+}
+
+// The distance, in elements, between the columns of a column-major strip buffer: room for
+// `rows` elements, rounded up to an odd number of 64-byte cache lines. With a stride near
+// a multiple of 4 KiB the same row of neighbouring columns would fall into the same cache
+// sets and evict itself.
+inline std::size_t StripColumnStride(int32_t rows, std::size_t elementSize) {
+    const std::size_t perLine = 64 / elementSize;
+    std::size_t lines = (static_cast<std::size_t>(rows > 0 ? rows : 0) + perLine - 1) / perLine;
+    if (lines % 2 == 0) {
+        ++lines;
+    }
+    return lines * perLine;
 }
 
 // The gauge positions of a stage are defined per column (or per row) of its sweep. A

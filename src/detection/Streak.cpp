@@ -37,18 +37,20 @@ public:
     // background is the windowed minimum of the windowed maxima, at least 1.
     void DivideByBackground() {
         Pad(values_.data(), 0);
-        Sliding(background_.data(), [](uint8_t a, uint8_t b) { return a > b ? a : b; });
+        Sliding(background_.data(), [](uint8_t a, uint8_t b) { return std::max(a, b); });
         Pad(background_.data(), 255);
-        Sliding(background_.data(), [](uint8_t a, uint8_t b) { return a < b ? a : b; });
+        Sliding(background_.data(), [](uint8_t a, uint8_t b) { return std::min(a, b); });
         const std::size_t count = Elements(length_);
+        uint8_t* values = values_.data();
+        const uint8_t* backgrounds = background_.data();
         for (std::size_t i = 0; i < count; ++i) {
-            const uint8_t background = std::max(background_[i], uint8_t{1});
+            const int32_t background = backgrounds[i] > 1 ? backgrounds[i] : 1;
             // The quotient of integers up to 255 * 255 by 1..255 is never so close to a
             // whole number that single precision would truncate it differently from the
             // exact quotient.
             const float quotient =
-                static_cast<float>(values_[i] * 255) / static_cast<float>(background);
-            values_[i] = quotient >= 255.0f ? uint8_t{255} : static_cast<uint8_t>(quotient);
+                static_cast<float>(values[i] * 255) / static_cast<float>(background);
+            values[i] = static_cast<uint8_t>(static_cast<int32_t>(std::min(quotient, 255.0f)));
         }
     }
 
@@ -73,17 +75,25 @@ private:
         for (int32_t block = 0; block < paddedLength_; block += kWindow) {
             const int32_t end = std::min(block + kWindow, paddedLength_);
             std::memcpy(forward + Elements(block), in + Elements(block), kLanes);
-            for (std::size_t i = Elements(block + 1); i < Elements(end); ++i) {
-                forward[i] = op(forward[i - kLanes], in[i]);
+            for (int32_t i = block + 1; i < end; ++i) {
+                Combine(forward + Elements(i), forward + Elements(i - 1), in + Elements(i), op);
             }
             std::memcpy(backward + Elements(end - 1), in + Elements(end - 1), kLanes);
-            for (std::size_t i = Elements(end - 1); i-- > Elements(block);) {
-                backward[i] = op(backward[i + kLanes], in[i]);
+            for (int32_t i = end - 2; i >= block; --i) {
+                Combine(backward + Elements(i), backward + Elements(i + 1), in + Elements(i), op);
             }
         }
-        const std::size_t reach = Elements(kWindow - 1);
-        for (std::size_t i = 0; i < Elements(length_); ++i) {
-            out[i] = op(backward[i], forward[i + reach]);
+        for (int32_t i = 0; i < length_; ++i) {
+            Combine(out + Elements(i), backward + Elements(i), forward + Elements(i + kWindow - 1),
+                    op);
+        }
+    }
+
+    // One element of every lane: out = op(a, b).
+    template <typename Op>
+    static void Combine(uint8_t* __restrict out, const uint8_t* a, const uint8_t* b, Op op) {
+        for (int32_t lane = 0; lane < kLanes; ++lane) {
+            out[lane] = op(a[lane], b[lane]);
         }
     }
 
