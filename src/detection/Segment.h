@@ -26,15 +26,15 @@ constexpr uint16_t RemovedSpotLabel = 65534;
 // the region, + 10), or when it lies in a trough deeper than SeparationParam (four times
 // the mean difference between the ring of radius 4 and its centre). Spots are
 // 4-connected; when two meet, the number reached from the left survives. The region is
-// 1 + the truncated Geometry region, cut at the image border. `labels` must be 0 inside
-// the region on entry.
+// 1 + the truncated Geometry region, cut at the image border. `labels` is expected to be 0
+// on entry (the driver clears it).
 //
 // Results:
 // - Completed: spot table, FoundSpots and labels are filled.
 // - SpotNumbersExhausted: a new spot needed a number while all MaxSpots were taken. The
 //   sweep stops; the columns before the current one keep their final numbers, the current
-//   column and those after it stay 0, so every positive label is a number 1..MaxSpots that
-//   labels pixels. Growth and the statistics are skipped; the spot table stays cleared.
+//   column and those after it become 0, so every positive label is a number 1..MaxSpots
+//   that labels pixels. Growth and the statistics are skipped; the spot table stays cleared.
 // - ImageTooLarge (over MaxDetectionSide pixels either way) and RegionTooSmall (fewer than
 //   9 x 9 pixels: the 4-pixel border on each side and one pixel whose radius-4
 //   neighbourhood lies inside) change nothing.

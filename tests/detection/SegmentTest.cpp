@@ -391,6 +391,14 @@ TEST(Segment, RefusesWithoutTouchingLabelsOrTable) {
     }
 }
 
+// A region reaching beyond the image (a damaged analysis file) is cut at its border.
+TEST(Segment, RegionBeyondTheImageIsCut) {
+    std::mt19937 random(31);
+    const TByteArray image = testing::RandomGel(random, 40, 33);
+    const Segmented cut = RunSegment(image, image, testing::Region(-3, -7, 90, 60), 8, 4);
+    ExpectSameRun(cut, RunReference(image, image, WholeImage(40, 33), 8, 4), "cut region");
+}
+
 // The smallest region: one centre pixel with its ring inside, a spot of one pixel.
 TEST(Segment, NineByNineRegionIsEnough) {
     TByteArray image = UniformRaster(9, 9, 200);

@@ -117,6 +117,19 @@ TEST(Streak, RefusesWithoutTouchingTheDestination) {
     }
 }
 
+// A region reaching beyond the image is cut at the image border, so the last column and
+// row are processed too.
+TEST(Streak, RegionBeyondTheImageIsCut) {
+    std::mt19937 random(12);
+    const TByteArray source = testing::RandomGel(random, 50, 45);
+    TByteArray expected = Copy(source);
+    reference::GaugeLog log;
+    reference::Streak(source, expected, testing::Region(0, 0, 50, 45), 50, 45, log);
+    const TByteArray result = Streaked(source, testing::Region(-10, -3, 200, 100));
+    EXPECT_TRUE(testing::SamePixels(result, expected))
+        << testing::FirstDifference(result, expected);
+}
+
 // Grey levels for the comparison: smooth gels, and lines of few distinct values, where
 // equal maxima and minima meet in the window all the time.
 TByteArray ComparisonImage(std::mt19937& random, int32_t width, int32_t height, int kind) {
