@@ -428,7 +428,7 @@ DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWo
         spots.SpotPI[k] = 0.0f;
     }
 
-    // The sweep's state is too large for the stack of a worker thread; keep it on the heap.
+    // The sweep keeps state for every spot number, some 45 KiB: heap, not stack.
     auto sweep =
         std::make_unique<ColumnSweep>(work, labels, region, BackgroundThreshold(imageData, region),
                                       quantParams[SeparationParam], quantParams[AreaParam], gauge);
