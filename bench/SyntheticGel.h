@@ -2,7 +2,7 @@
 
 // A synthetic 2-D gel for the benchmarks: a light, slightly uneven background with a
 // vertical and a horizontal streak, Gaussian spots of assorted sizes and depths (a few of
-// them black in the centre), and grey-level noise. Deterministic for a given seed.
+// them black in the centre), and grey-level noise. The same arguments give the same gel.
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@
 
 namespace gelmira::bench {
 
-inline TByteArray SyntheticGel(int32_t width, int32_t height, int spots, uint32_t seed = 1) {
-    std::mt19937 random(seed);
+inline TByteArray SyntheticGel(int32_t width, int32_t height, int spots, uint32_t variant = 1) {
+    std::mt19937 random(variant);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::normal_distribution<double> noise(0.0, 1.5);
 
