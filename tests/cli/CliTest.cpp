@@ -302,6 +302,29 @@ TEST(CliQuantify, ParametersReachTheAnalysis) {
     EXPECT_TRUE(Contains(info.Out, "  Separation : 30\n  Area param : 40\n")) << info.Out;
 }
 
+// Images the detection cannot handle are reported and left without analysis files.
+TEST(CliQuantify, ImagesTheDetectionRefuses) {
+    struct Case {
+        int Width, Height;
+        const char* Key;
+    };
+    const Case cases[] = {{2001, 12, "BildZuGroßFürAnalyse"}, {8, 30, "BildZuKleinFürAnalyse"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        TempDir dir;
+        const std::string gel = dir.File("gel.bmp");
+        WriteFileBytes(gel, testing::MakeBmpBytes(c.Width, c.Height, [](int x, int row) {
+                           return static_cast<uint8_t>(200 - (x + row) % 50);
+                       }));
+        const RunResult result = Cli({"quantify", gel});
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_TRUE(Contains(result.Err, Shown(c.Key))) << result.Err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("gel.SEG")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("gel.TXT")));
+    }
+}
+
 TEST(CliSpots, WithoutAnalysisOnlyTheHeaderAndADamagedOneIsRefused) {
     TempDir dir;
     const std::string gel = dir.File("gel.bmp");
