@@ -35,7 +35,8 @@ TEST(BmpFile, OddWidthRowsArePaddedAndReadFromTheBottomUp) {
     ScriptedUserInterface ui;
     NoProgress progress;
     ASSERT_TRUE(document.Open(path, ui, progress));
-    EXPECT_TRUE(ui.Asked.empty());
+    // The only message says that there is no analysis beside the image yet.
+    EXPECT_EQ(ui.AskedKeys(), std::vector<std::string>{"KannNichtGeöffnetWerden"});
     EXPECT_EQ(document.ImgWidth, 101);
     EXPECT_EQ(document.ImgHeight, 10);
     EXPECT_EQ(document.ImageData.Stride, 104);
@@ -103,7 +104,7 @@ TEST(BmpFile, SaveReproducesStandardFilesByteForByte) {
         ASSERT_TRUE(document.Open(path, ui, progress));
         ASSERT_TRUE(document.Save(ui, progress));
         EXPECT_TRUE(ReadFileBytes(path) == c.Bytes);
-        EXPECT_TRUE(ui.Asked.empty());
+        EXPECT_EQ(ui.AskedKeys(), std::vector<std::string>{"KannNichtGeöffnetWerden"});
     }
 }
 
@@ -148,6 +149,7 @@ TEST_P(MalformedBmp, IsRefusedWithItsReasonAndLeavesTheDocumentAsItWas) {
     ScriptedUserInterface ui;
     NoProgress progress;
     ASSERT_TRUE(document.Open(goodPath, ui, progress));
+    ui.Asked.clear();
     document.Modified = false;
     document.SpotCount = 3;
     document.Spots.SpotX[2] = 4;

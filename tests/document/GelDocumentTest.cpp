@@ -79,9 +79,10 @@ TEST_F(OpenedGel, WithoutSegmentationFileTheAnalysisIsEmpty) {
     document.Contrast = 40;
     document.Modified = false;
     document.SpotsValid = false;
+    ui.Asked.clear();
     ASSERT_TRUE(document.Open(path, ui, progress));
 
-    EXPECT_TRUE(ui.Asked.empty());
+    EXPECT_EQ(ui.AskedKeys(), std::vector<std::string>{"KannNichtGeöffnetWerden"});
     EXPECT_EQ(document.Caption, path);
     EXPECT_TRUE(std::all_of(document.Labels.Data.get(),
                             document.Labels.Data.get() + document.Labels.Count(),
@@ -177,6 +178,7 @@ TEST(GelDocument, SaveThatRunsOutOfSpaceKeepsTheOldFile) {
         if (!document.Open(path, ui, progress)) {
             _exit(10);
         }
+        ui.Asked.clear();
         document.ImageData.Pixel(1, 1) = 0;  // the change that must not reach the file
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
@@ -216,6 +218,7 @@ TEST_P(CloseQuery, AsksAboutUnsavedChanges) {
     ScriptedUserInterface ui;
     NoProgress progress;
     ASSERT_TRUE(document.Open(path, ui, progress));
+    ui.Asked.clear();
     document.ImageData.Pixel(1, 1) = 3;  // visible in the file only after a save
     document.Modified = c.Modified;
     document.SpotsValid = c.SpotsValid;
@@ -238,7 +241,8 @@ TEST_P(CloseQuery, AsksAboutUnsavedChanges) {
         EXPECT_TRUE(ui.Asked.empty());
     }
     GelDocument reread;
-    ASSERT_TRUE(reread.Open(path, ui, progress));
+    ScriptedUserInterface rereadUi;
+    ASSERT_TRUE(reread.Open(path, rereadUi, progress));
     EXPECT_EQ(reread.ImageData.Pixel(1, 1) == 3, c.Saves);
     if (c.Saves) {
         EXPECT_FALSE(document.Modified);
