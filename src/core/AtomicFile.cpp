@@ -119,14 +119,31 @@ bool AtomicFile::Flush() {
     return !failed_;
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Finish() {
+    if (finished_) {
+        return true;
+    }
     if (fd_ < 0) {
         return false;
     }
     bool ok = Flush() && ::fsync(fd_) == 0;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
-    if (ok && ::rename(temporary_.c_str(), target_.c_str()) == 0) {
+    if (!ok) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        return false;
+    }
+    finished_ = true;
+    return true;
+}
+
+bool AtomicFile::Commit() {
+    if (!Finish()) {
+        return false;
+    }
+    finished_ = false;
+    if (::rename(temporary_.c_str(), target_.c_str()) == 0) {
         SyncDirectory(std::filesystem::path(target_).parent_path());
         temporary_.clear();
         return true;
@@ -137,6 +154,7 @@ bool AtomicFile::Commit() {
 }
 
 void AtomicFile::Discard() {
+    finished_ = false;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

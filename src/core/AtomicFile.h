@@ -28,9 +28,13 @@ public:
     bool BlockRead(void* buffer, std::size_t size) override;
     bool BlockWrite(const void* buffer, std::size_t size) override;
 
-    // Writes out what is buffered, syncs, closes and renames the temporary file over the
-    // target. False when any write, the sync, the close or the rename failed; the
-    // temporary file is removed then and the target left as it was.
+    // Writes out what is buffered, syncs and closes the temporary file, which then holds
+    // every byte; the target is not touched yet. Several files saved together finish all
+    // of them before renaming any, so that a full disk leaves all of them as they were.
+    // False when any write, the sync or the close failed; the temporary file is removed.
+    bool Finish();
+    // Finishes the file if that is not done yet and renames it over the target. False when
+    // anything failed; the temporary file is removed then and the target left as it was.
     bool Commit();
     // Drops everything written so far and removes the temporary file.
     void Discard();
@@ -42,6 +46,7 @@ private:
 
     int fd_ = -1;
     bool failed_ = false;
+    bool finished_ = false;
     std::string target_;
     std::string temporary_;
     std::vector<char> buffer_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/AtomicFile.h"
 #include "core/Dates.h"
@@ -130,39 +131,44 @@ void GelDocument::OpenPasSeg() {
 
 bool GelDocument::Save(UserInterface& ui, Progress& progress) {
     CalcChanges(progress);
-    AtomicFile file;
-    if (!file.Open(Caption) || !WriteBmp(file, ImageData) || !file.Commit()) {
-        Message text = Message::Text("File " + Caption + " ");
-        text.AddKey("KannNichtErstelltWerden");
-        ui.Ask(Message::Text("Info"), text, Buttons::Ok, Icon::Information);
-        return false;
+    // The image, the segmentation file and the spot list are each written in full before
+    // any of them replaces its old file, so that a full disk leaves the three old files
+    // together instead of a new image beside an old analysis.
+    AtomicFile image;
+    AtomicFile seg;
+    AtomicFile list;
+    std::string failedFile = Caption;
+    bool written = image.Open(Caption) && WriteBmp(image, ImageData) && image.Finish() &&
+                   SaveSeg(seg, list, failedFile);
+    if (written) {
+        const std::pair<AtomicFile*, std::string> files[] = {
+            {&image, Caption}, {&seg, SegFileName(Caption)}, {&list, SpotListFileName(Caption)}};
+        for (const auto& [file, name] : files) {
+            if (!file->Commit()) {
+                failedFile = name;
+                written = false;
+                break;
+            }
+        }
     }
-    if (!SaveSeg(ui)) {
+    if (!written) {
+        ui.Ask(Message::Text("Info"),
+               Message::Text("File " + failedFile + " ").AddKey("KannNichtErstelltWerden"),
+               Buttons::Ok, Icon::Information);
         return false;
     }
     Modified = false;
     return true;
 }
 
-bool GelDocument::SaveSeg(UserInterface& ui) {
+bool GelDocument::SaveSeg(AtomicFile& seg, AtomicFile& list, std::string& failedFile) {
     LastChange = Today();
-    const auto failed = [&ui](const std::string& fileName) {
-        ui.Ask(Message::Text("Info"),
-               Message::Text("File " + fileName + " ").AddKey("KannNichtErstelltWerden"),
-               Buttons::Ok, Icon::Information);
+    failedFile = SegFileName(Caption);
+    if (!seg.Open(failedFile) || !WriteSegFile(seg, *this) || !seg.Finish()) {
         return false;
-    };
-    const std::string segName = SegFileName(Caption);
-    AtomicFile seg;
-    if (!seg.Open(segName) || !WriteSegFile(seg, *this) || !seg.Commit()) {
-        return failed(segName);
     }
-    const std::string listName = SpotListFileName(Caption);
-    AtomicFile list;
-    if (!list.Open(listName) || !WriteSpotList(list, *this) || !list.Commit()) {
-        return failed(listName);
-    }
-    return true;
+    failedFile = SpotListFileName(Caption);
+    return list.Open(failedFile) && WriteSpotList(list, *this) && list.Finish();
 }
 
 void GelDocument::CalcChanges(Progress& progress) {

@@ -17,6 +17,8 @@
 
 namespace gelmira {
 
+class AtomicFile;
+
 constexpr int MaxPolyPoints = 300;
 constexpr int CommentSize = 200;  // bytes, zero-terminated inside
 
@@ -103,10 +105,9 @@ private:
     // Finishes an analysis just taken over from an older-format file: the comment gets a
     // closing CR, the right edge of the raster is repaired, the document is modified.
     void OpenPasSeg();
-    // Writes the segmentation file and then the spot list beside the image, each through a
-    // temporary file. A failure is reported through `ui` and leaves the old file as it was;
-    // when the segmentation file fails, no spot list is written.
-    bool SaveSeg(UserInterface& ui);
+    // Writes the segmentation file and the spot list into their temporary files and
+    // finishes them; `failedFile` names the file that could not be written.
+    bool SaveSeg(AtomicFile& seg, AtomicFile& list, std::string& failedFile);
     void ComputeGreyRangeAndSpotCount();
 };
 

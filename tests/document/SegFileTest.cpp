@@ -535,8 +535,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedSegFile, ::testing::ValuesIn(Damages),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // Saving runs out of space (the file size limit of a child process fails a write the way a
-// full disk does): every file that was not written completely keeps its old bytes, and the
-// user is told which file could not be written.
+// full disk does): all three files keep their old bytes, even when only the analysis did not
+// fit, and the user is told which file could not be written.
 TEST_F(SegGel, SaveThatRunsOutOfSpaceKeepsTheOldFiles) {
     Analyse();
     ASSERT_TRUE(doc->Save(ui, progress));
@@ -550,7 +550,7 @@ TEST_F(SegGel, SaveThatRunsOutOfSpaceKeepsTheOldFiles) {
         bool ImageWritten;
     };
     // The image has 1078 + 5000 bytes, the segmentation file 61284.
-    const Case cases[] = {{4096, imagePath, false}, {30000, segPath, true}};
+    const Case cases[] = {{4096, imagePath, false}, {30000, segPath, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Limit);
         const pid_t child = fork();
