@@ -104,6 +104,15 @@ constexpr std::string_view MessageKeys[] = {
     "BmpAbgeschnitten",
     "HilfeNichtGefunden",
     "KannDateiNichtLesen",
+    "SegDateiUngültig",
+    "SegGrößeFalsch",
+    "SegZahlUngültig",
+    "SegDatumUngültig",
+    "SegPunktAußerhalb",
+    "SegNummerUngültig",
+    "BildZuGroßFürAnalyse",
+    "BildZuKleinFürAnalyse",
+    "ZuVieleSpots",
     // Component texts that code looks up itself: the transform status texts and the
     // quantification dialog's test-field caption.
     "QuantDlg.Panel1",
