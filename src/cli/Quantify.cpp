@@ -27,53 +27,6 @@ bool ParseNumber(const std::string& text, int first, int last, int& value) {
     return error == std::errc{} && stop == end && value >= first && value <= last;
 }
 
-// What the quantification command runs after its dialog: detection, the recomputation
-// of the table and SpotCount; ImageData stays as it is. Refusals of the detection come
-// back before anything of the document changed.
-DetectionResult Quantisieren(GelDocument& document, const DetectionSettings& settings,
-                             Progress& progress) {
-    const DetectionResult result =
-        DetectSpots(document.ImageData, document.Labels, document.Geometry, document.QuantParams,
-                    document.Spots, settings, progress);
-    if (result == DetectionResult::ImageTooLarge || result == DetectionResult::RegionTooSmall) {
-        return result;
-    }
-    document.SpotCount = 0;
-    document.SpotsValid = false;
-    document.CalcChanges(progress);
-    // Pixels of removed spots hold 65534, which read as signed is below every spot.
-    int32_t largest = 0;
-    for (std::ptrdiff_t i = 0; i < document.Labels.Count(); ++i) {
-        largest = std::max<int32_t>(largest, static_cast<int16_t>(document.Labels.Data[i]));
-    }
-    document.SpotCount = largest;
-    progress.SetStatus(Message());
-    document.Modified = true;
-    return result;
-}
-
-// The command's last step: every spot's reference pixel becomes the centre of its
-// bounding box. The last pixel of each spot in row order, top row first, is where Bereich
-// starts looking.
-void SetReferencePixels(GelDocument& document) {
-    for (int32_t y = 1; y <= document.ImgHeight; ++y) {
-        for (int32_t x = 1; x <= document.ImgWidth; ++x) {
-            const int32_t spot = static_cast<int16_t>(document.Labels.Item(x, y));
-            if (spot > 0 && spot <= MaxSpots) {
-                document.Spots.SpotX[spot] = static_cast<int16_t>(x);
-                document.Spots.SpotY[spot] = static_cast<int16_t>(y);
-            }
-        }
-    }
-    for (int32_t spot = 1; spot <= std::min<int32_t>(document.SpotCount, MaxSpots); ++spot) {
-        if (document.Spots.SpotX[spot] > 0) {
-            const GelDocument::SpotRect rect = document.Bereich(spot);
-            document.Spots.SpotX[spot] = static_cast<int16_t>((rect.Left + rect.Right) / 2);
-            document.Spots.SpotY[spot] = static_cast<int16_t>((rect.Top + rect.Bottom) / 2);
-        }
-    }
-}
-
 struct ImageReport {
     bool Ok = false;
     std::string Out;  // the image's line
@@ -97,7 +50,7 @@ ImageReport QuantifyImage(const std::string& image, const DetectionSettings& set
         report.Err = messages.str();
         return report;
     }
-    const DetectionResult result = Quantisieren(document, settings, progress);
+    const DetectionResult result = document.Quantisieren(settings, progress);
     if (result != DetectionResult::Completed) {
         ui.Ask(Message::Text("Gelmira"), DetectionMessage(result), Buttons::Ok, Icon::Warning);
     }
@@ -105,7 +58,7 @@ ImageReport QuantifyImage(const std::string& image, const DetectionSettings& set
         report.Err = messages.str();
         return report;
     }
-    SetReferencePixels(document);
+    document.SetReferencePixels();
     report.Ok = document.Save(ui, progress);
     report.Err = messages.str();
     if (report.Ok) {

@@ -14,6 +14,7 @@
 #include "core/Arrays.h"
 #include "core/Interaction.h"
 #include "core/SpotTable.h"
+#include "detection/Detection.h"
 
 namespace gelmira {
 
@@ -69,6 +70,15 @@ public:
     SpotRect Bereich(int32_t spot) const;
     // Moves the reference point of a spot to the centre of its Bereich rectangle.
     void NeuerSchwerpunkt(int32_t spot);
+
+    // Detects the spots of the whole image with the given parameters and rebuilds the spot
+    // table: the pipeline on working copies of ImageData (which stays as it is), then the
+    // recomputation of the table, SpotCount = the largest spot number. An image the
+    // detection refuses (too large, too small) leaves the document as it was.
+    DetectionResult Quantisieren(const DetectionSettings& settings, Progress& progress);
+    // Moves every spot's reference pixel to the centre of its bounding box, as the
+    // quantification command does after detection.
+    void SetReferencePixels();
 
     std::string Caption;  // full path of the image file; the document's identity
 

@@ -1,0 +1,56 @@
+// The quantification of a whole gel, as the quantification command and the batch tool run
+// it after the user has chosen the parameters.
+
+#include <algorithm>
+
+#include "document/GelDocument.h"
+
+namespace gelmira {
+
+DetectionResult GelDocument::Quantisieren(const DetectionSettings& settings, Progress& progress) {
+    const DetectionResult result =
+        DetectSpots(ImageData, Labels, Geometry, QuantParams, Spots, settings, progress);
+    if (result == DetectionResult::ImageTooLarge || result == DetectionResult::RegionTooSmall) {
+        return result;
+    }
+    // Detection numbers the spots afresh, so an entered molecular weight would stay with a
+    // number that now belongs to another spot and turn it into a false marker. The pI
+    // entries are cleared by the detection itself; the weights go with them.
+    Spots.SpotMW.fill(0.0f);
+
+    SpotCount = 0;
+    SpotsValid = false;
+    CalcChanges(progress);
+    // Pixels of removed spots hold 65534, which read as signed is below every spot.
+    int32_t largest = 0;
+    for (std::ptrdiff_t i = 0; i < Labels.Count(); ++i) {
+        largest = std::max<int32_t>(largest, static_cast<int16_t>(Labels.Data[i]));
+    }
+    SpotCount = std::min<int32_t>(largest, MaxSpots);
+    progress.SetStatus(Message());
+    Modified = true;
+    return result;
+}
+
+void GelDocument::SetReferencePixels() {
+    // The last pixel of each spot in row order, top row first, is where Bereich starts
+    // looking; the reference pixel then becomes the centre of the spot's bounding box.
+    for (int32_t y = 1; y <= ImgHeight; ++y) {
+        for (int32_t x = 1; x <= ImgWidth; ++x) {
+            const int32_t spot = static_cast<int16_t>(Labels.Item(x, y));
+            if (spot > 0 && spot <= MaxSpots) {
+                Spots.SpotX[spot] = static_cast<int16_t>(x);
+                Spots.SpotY[spot] = static_cast<int16_t>(y);
+            }
+        }
+    }
+    for (int32_t spot = 1; spot <= std::min<int32_t>(SpotCount, MaxSpots); ++spot) {
+        if (Spots.SpotX[spot] > 0) {
+            const SpotRect rect = Bereich(spot);
+            Spots.SpotX[spot] = static_cast<int16_t>((rect.Left + rect.Right) / 2);
+            Spots.SpotY[spot] = static_cast<int16_t>((rect.Top + rect.Bottom) / 2);
+        }
+    }
+}
+
+}  // namespace gelmira
