@@ -1,0 +1,149 @@
+// The quantification dialog: parameter checks, the comment, and the test field.
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+
+#include "app/QuantDlg.h"
+#include "core/StringHashtable.h"
+#include "document/GelDocument.h"
+#include "support/TestSupport.h"
+
+using namespace gelmira;
+using namespace gelmira::testing;
+
+namespace {
+
+// A light gel with dark discs on a 40-pixel grid.
+void MakeGel(GelDocument& doc, int width, int height) {
+    doc.ImgWidth = static_cast<uint16_t>(width);
+    doc.ImgHeight = static_cast<uint16_t>(height);
+    doc.ImageData.Init(width, height);
+    doc.Labels.Init(width, height);
+    for (int y = 1; y <= height; ++y) {
+        for (int x = 1; x <= width; ++x) {
+            const double r = std::hypot((x % 40) - 20, (y % 40) - 20);
+            doc.ImageData.Pixel(x, y) = static_cast<uint8_t>(r < 7 ? 60 + 20 * r : 230);
+        }
+    }
+}
+
+}  // namespace
+
+class QuantDlgTest : public QObject {
+    Q_OBJECT
+
+private:
+    TStringHashtable language_;
+    ScriptedUserInterface ui_;
+
+private slots:
+    void init() {
+        language_.Clear();
+        ui_.Asked.clear();
+    }
+
+    void parameterChecks_data() {
+        QTest::addColumn<QString>("separation");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("key");
+        const QString separationKey = "ZahlImFeldTrennungsparameterAngeben";
+        const QString areaKey = "ZahlImFeldFlächgenparameterAngeben";
+        QTest::newRow("both fine") << "12"
+                                   << "12"
+                                   << "";
+        QTest::newRow("lowest and highest") << "1"
+                                            << "1000"
+                                            << "";
+        QTest::newRow("zero") << "0"
+                              << "12" << separationKey;
+        QTest::newRow("too large") << "12"
+                                   << "1001" << areaKey;
+        QTest::newRow("letters") << "12a"
+                                 << "12" << separationKey;
+        QTest::newRow("empty") << "12"
+                               << "" << areaKey;
+        QTest::newRow("separation first") << "x"
+                                          << "y" << separationKey;
+    }
+    void parameterChecks() {
+        QFETCH(QString, separation);
+        QFETCH(QString, area);
+        QFETCH(QString, key);
+        TQuantDlg dialog(language_);
+        dialog.SetUserInterface(&ui_);
+        dialog.Trennung()->setText(separation);
+        dialog.Flaechen()->setText(area);
+        QCOMPARE(dialog.Ok(), key.isEmpty());
+        if (key.isEmpty()) {
+            QVERIFY(ui_.Asked.empty());
+            QCOMPARE(dialog.Settings().SeparationParam, separation.toShort());
+            QCOMPARE(dialog.Settings().AreaParam, area.toShort());
+        } else {
+            QCOMPARE(ui_.AskedKeys(), std::vector<std::string>{key.toStdString()});
+            QCOMPARE(ui_.Asked[0].IconKind, Icon::Error);
+        }
+    }
+
+    void commentRoundTrip() {
+        TQuantDlg dialog(language_);
+        CommentBytes comment{};
+        std::strcpy(comment.data(), "first\r\nsecond\r\nnot shown");
+        dialog.SetComment(comment);
+        QCOMPARE(dialog.Kommentar()->toPlainText(), QString("first\nsecond"));
+        dialog.Kommentar()->setPlainText("a\nb");
+        QCOMPARE(std::string(dialog.Comment().data()), std::string("a\r\nb\r\n"));
+        dialog.Kommentar()->setPlainText(QString(250, 'x'));
+        QCOMPARE(dialog.Kommentar()->toPlainText().size(), 199);
+    }
+
+    void testFieldShowsOutlinesAndLeavesTheGelAlone() {
+        language_.Add("QuantDlg.Panel1", "Test field");
+        GelDocument doc;
+        MakeGel(doc, 500, 400);
+        doc.Labels.Item(250, 200) = 7;
+        TQuantDlg dialog(language_);
+        dialog.SetUserInterface(&ui_);
+        dialog.SetDocument(&doc);
+        dialog.TestButtonClick();
+
+        QVERIFY(ui_.Asked.empty());
+        QCOMPARE(dialog.Panel1()->text(), QString("Test field"));
+        QVERIFY(dialog.Gauge()->isHidden());
+        const QImage shown = dialog.Image()->pixmap().toImage();
+        QCOMPARE(shown.size(), QSize(TQuantDlg::FieldSize, TQuantDlg::FieldSize));
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                red += shown.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+            }
+        }
+        QVERIFY(red > 20);
+        // The field starts at column 189, row 139: its top left pixel is the gel's.
+        const int grey = doc.ImageData.Pixel0(189, 139);
+        QCOMPARE(shown.pixel(0, 0), qRgb(grey, grey, grey));
+        QCOMPARE(doc.Labels.Item(250, 200), 7);
+        QCOMPARE(doc.QuantParams[RegionSet], int16_t{0});
+    }
+
+    void testFieldNeedsAGelAtLeastAsLargeAsTheField() {
+        GelDocument doc;
+        MakeGel(doc, 121, 300);
+        TQuantDlg dialog(language_);
+        dialog.SetUserInterface(&ui_);
+        dialog.SetDocument(&doc);
+        dialog.TestButtonClick();
+        QCOMPARE(ui_.AskedKeys(), std::vector<std::string>{"BildZuKlein"});
+        QVERIFY(dialog.Image()->pixmap().isNull());
+    }
+};
+
+QTEST_MAIN(QuantDlgTest)
+#include "tst_QuantDlg.moc"
