@@ -126,7 +126,7 @@ bool AtomicFile::Finish() {
     if (fd_ < 0) {
         return false;
     }
-    bool ok = Flush() && ::fsync(fd_) == 0;
+    bool ok = Flush() && ::fdatasync(fd_) == 0;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
     if (!ok) {
@@ -138,13 +138,15 @@ bool AtomicFile::Finish() {
     return true;
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Commit(bool syncDirectory) {
     if (!Finish()) {
         return false;
     }
     finished_ = false;
     if (::rename(temporary_.c_str(), target_.c_str()) == 0) {
-        SyncDirectory(std::filesystem::path(target_).parent_path());
+        if (syncDirectory) {
+            SyncDirectory(std::filesystem::path(target_).parent_path());
+        }
         temporary_.clear();
         return true;
     }

@@ -35,7 +35,9 @@ public:
     bool Finish();
     // Finishes the file if that is not done yet and renames it over the target. False when
     // anything failed; the temporary file is removed then and the target left as it was.
-    bool Commit();
+    // The rename is made durable by syncing the directory; files committed together into
+    // one directory may leave that to the last of them.
+    bool Commit(bool syncDirectory = true);
     // Drops everything written so far and removes the temporary file.
     void Discard();
 

@@ -143,8 +143,9 @@ bool GelDocument::Save(UserInterface& ui, Progress& progress) {
     if (written) {
         const std::pair<AtomicFile*, std::string> files[] = {
             {&image, Caption}, {&seg, SegFileName(Caption)}, {&list, SpotListFileName(Caption)}};
+        // The three files lie in one directory, which is synced once, with the last.
         for (const auto& [file, name] : files) {
-            if (!file->Commit()) {
+            if (!file->Commit(file == &list)) {
                 failedFile = name;
                 written = false;
                 break;
