@@ -95,6 +95,7 @@ TMainWin::TMainWin(const QString& dataDirectory, QWidget* parent)
     messageBoxes_ = std::make_unique<QtUserInterface>(this, lang_);
     ui_ = messageBoxes_.get();
     statusProgress_ = std::make_unique<gelmira::StatusProgress>(*panel1_, *gauge_, lang_);
+    progress_ = statusProgress_.get();
     cursors_[0] = QCursor(Qt::ArrowCursor);
     for (int number = 1; number <= ToolCursorCount; ++number) {
         cursors_[static_cast<std::size_t>(number)] = ToolCursor(number);
@@ -441,8 +442,12 @@ void TMainWin::SetUserInterface(UserInterface* ui) {
     ui_ = ui != nullptr ? ui : messageBoxes_.get();
 }
 
+void TMainWin::SetStatusLine(Progress* progress) {
+    progress_ = progress != nullptr ? progress : statusProgress_.get();
+}
+
 Progress& TMainWin::StatusLine() const {
-    return *statusProgress_;
+    return *progress_;
 }
 
 QString TMainWin::Lookup(const char* key) const {
@@ -499,6 +504,10 @@ TSpotWin* TMainWin::AddGelWindow(std::unique_ptr<GelDocument> document) {
     workspace_->setActiveSubWindow(window);
     gel->NewZoom(100);
     gel->FormResize();
+    // Inside a matchset the matchset paints the outlines in the colours of their status.
+    if (!Matchset.IsOpen) {
+        gel->SpotFrames(gel->WholeImage());
+    }
     return gel;
 }
 

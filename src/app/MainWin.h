@@ -81,6 +81,8 @@ public:
     // Where messages and questions go; nullptr: message boxes.
     void SetUserInterface(UserInterface* ui);
     Progress& StatusLine() const;
+    // Where progress of long operations goes; nullptr: Panel1 and Gauge.
+    void SetStatusLine(Progress* progress);
     // Runs file dialogs; by default they are shown to the user.
     using FileChooser = std::function<QString(const TFileDialog& dialog)>;
     void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
@@ -114,6 +116,12 @@ public:
     void ZoomInExecute();
     void ZoomNormalExecute();
     void ZoomOutExecute();
+    void KontrastErhoehenExecute();
+    void KontrastNormalExecute();
+    void KontrastVerringernExecute();
+    void HellErhoehenExecute();
+    void HellNormalExecute();
+    void HellVerringernExecute();
     void WindowCascadeExecute();
     void WindowTileHorizontalExecute();
     void WindowTileVerticalExecute();
@@ -183,6 +191,7 @@ private:
     std::unique_ptr<QtUserInterface> messageBoxes_;
     UserInterface* ui_ = nullptr;
     std::unique_ptr<gelmira::StatusProgress> statusProgress_;
+    Progress* progress_ = nullptr;
     FileChooser fileChooser_;
 
     QObject* actionList_ = nullptr;

@@ -126,6 +126,12 @@ void TMainWin::runCommand(const CommandInfo& command) {
         {"ZoomIn", &TMainWin::ZoomInExecute},
         {"ZoomNormal", &TMainWin::ZoomNormalExecute},
         {"ZoomOut", &TMainWin::ZoomOutExecute},
+        {"KontrastErhoehen", &TMainWin::KontrastErhoehenExecute},
+        {"KontrastNormal", &TMainWin::KontrastNormalExecute},
+        {"KontrastVerringern", &TMainWin::KontrastVerringernExecute},
+        {"HellErhoehen", &TMainWin::HellErhoehenExecute},
+        {"HellNormal", &TMainWin::HellNormalExecute},
+        {"HellVerringern", &TMainWin::HellVerringernExecute},
         {"SymbolleisteDatei", &TMainWin::SymbolleisteDateiExecute},
         {"SymbolleisteEdit", &TMainWin::SymbolleisteEditExecute},
         {"SymbolleisteZoom", &TMainWin::SymbolleisteZoomExecute},
@@ -256,6 +262,42 @@ void TMainWin::applyZoom(int percent) {
         }
     } else if (TSpotWin* gel = ActiveGel()) {
         gel->NewZoom(percent);
+    }
+}
+
+void TMainWin::KontrastErhoehenExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        gel->KontrastPlus();
+    }
+}
+
+void TMainWin::KontrastNormalExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        gel->KontrastNorm();
+    }
+}
+
+void TMainWin::KontrastVerringernExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        gel->KontrastMinus();
+    }
+}
+
+void TMainWin::HellErhoehenExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        gel->HellPlus();
+    }
+}
+
+void TMainWin::HellNormalExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        gel->HellNorm();
+    }
+}
+
+void TMainWin::HellVerringernExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        gel->HellMinus();
     }
 }
 

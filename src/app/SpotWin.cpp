@@ -8,9 +8,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <QAction>
+
 #include <algorithm>
 
 #include "app/GelImage.h"
+#include "app/HistoWin.h"
 #include "app/Language.h"
 #include "app/MainWin.h"
 #include "app/ZoomLadder.h"
@@ -18,6 +21,28 @@
 #include "document/GelDocument.h"
 
 namespace gelmira {
+
+namespace {
+
+constexpr uint8_t ProfileMode = 7;
+
+PixelRect ClipToRaster(const PixelRect& rect, const TByteArray& raster) {
+    return {std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, raster.Width - 1),
+            std::min(rect.Bottom, raster.Height - 1)};
+}
+
+QString AtLeastThreeDigits(int32_t value) {
+    const QString digits = QString::number(value < 0 ? -int64_t{value} : int64_t{value});
+    return (value < 0 ? "-" : "") + digits.rightJustified(3, '0');
+}
+
+}  // namespace
+
+QString PointerReadout(int32_t x, int32_t y, int32_t label, int grey, const QString& greyText) {
+    return "x:" + QString::number(x).rightJustified(3) +
+           " y:" + QString::number(y).rightJustified(3) + " Spot:" + AtLeastThreeDigits(label) +
+           " " + greyText + ":" + QString::number(grey);
+}
 
 TSpotWin::TSpotWin(TMainWin& mainWin, std::unique_ptr<GelDocument> document, QWidget* parent)
     : QWidget(parent), mainWin_(mainWin), document_(std::move(document)) {
@@ -31,6 +56,16 @@ TSpotWin::TSpotWin(TMainWin& mainWin, std::unique_ptr<GelDocument> document, QWi
     scrollBox_->setWidgetResizable(false);
     image_ = new TGelImage;
     image_->SetRaster(document_->ImageData);
+    image_->SetGreyMap(GreyMapTable(document_->Contrast, document_->Brightness));
+    overlay_.Init(document_->ImageData.Width, document_->ImageData.Height);
+    connect(
+        image_, &TGelImage::MouseDown, this,
+        [this](Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers,
+               QPoint position) { ImageMouseDown(button, buttons, position.x(), position.y()); });
+    connect(image_, &TGelImage::MouseMove, this,
+            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPoint position) {
+                ImageMouseMove(buttons, position.x(), position.y());
+            });
     // The picture gets its size from the first zoom.
     image_->resize(0, 0);
     scrollBox_->setWidget(image_);
@@ -75,6 +110,7 @@ bool TSpotWin::NewZoom(int percent) {
     int32_t y = 0;
     GetScrollXY(x, y);
     document_->Zoom = static_cast<float>(zoom);
+    image_->SetZoom(document_->Zoom);
     image_->resize(Trunc(width), Trunc(height));
     image_->update();
     FormResize();
@@ -156,6 +192,181 @@ bool TSpotWin::FormCloseQuery() {
 
 void TSpotWin::SetToolCursor(const QCursor& cursor) {
     image_->setCursor(cursor);
+}
+
+PixelRect TSpotWin::WholeImage() const {
+    return {0, 0, document_->ImgWidth - 1, document_->ImgHeight - 1};
+}
+
+void TSpotWin::SpotFrames(const PixelRect& rect) {
+    GelDocument& document = *document_;
+    const TByteArray& raster = document.ImageData;
+    Progress& status = mainWin_.StatusLine();
+    const bool manyRows = rect.Top != rect.Bottom;
+    if (manyRows) {
+        status.SetStatus(Message::Key("ErmittleSpotgrenzen"));
+    }
+    // A raster turned by 90 degrees has a new size: picture and overlay start afresh.
+    if (image_->Picture().width() != raster.Width || image_->Picture().height() != raster.Height) {
+        image_->SetRaster(raster);
+        overlay_.Init(raster.Width, raster.Height);
+    }
+    image_->SetGreyMap(GreyMapTable(document.Contrast, document.Brightness));
+    const PixelRect inside = ClipToRaster(rect, raster);
+    const bool outlined = document.SpotCount > 0 && document.Labels.Width == overlay_.Width &&
+                          document.Labels.Height == overlay_.Height;
+    if (outlined) {
+        if (mainWin_.Matchset.IsOpen) {
+            PaintMatchOutlines(
+                document.Labels, overlay_, rect, [this](int32_t spot) { return MatchStatus(spot); },
+                status);
+        } else {
+            PaintOutlines(document.Labels, overlay_, rect, status);
+        }
+    } else {
+        for (int32_t y = inside.Top; y <= inside.Bottom && inside.Left <= inside.Right; ++y) {
+            std::fill_n(&overlay_.Pixel0(inside.Left, y), inside.Right - inside.Left + 1,
+                        OverlayNone);
+        }
+    }
+    image_->CopyPixels(raster, overlay_, inside);
+    image_->RepaintPixels(inside);
+    // Only a text this call wrote is taken away again: a one-row repaint, such as the
+    // profile line's, leaves the status line alone.
+    if (outlined && manyRows) {
+        status.SetStatus(Message());
+    }
+}
+
+void TSpotWin::UpDateSpot(int32_t spot) {
+    // Inside a matchset the spot's match status decides about its repaint.
+    if (spot <= 0 || mainWin_.Matchset.IsOpen) {
+        return;
+    }
+    const GelDocument::SpotRect region = document_->Bereich(spot);
+    if (region.Left == 0 && region.Top == 0 && region.Right == 0 && region.Bottom == 0) {
+        return;
+    }
+    // Bereich is 1-based with bottom the upper row; one more pixel on every side takes in
+    // the outline even when Bereich is the spot's bounding box itself.
+    SpotFrames({region.Left - 2, region.Bottom - 2, region.Right, region.Top});
+}
+
+int TSpotWin::MatchStatus(int32_t /*spot*/) const {
+    return 2;  // Unassigned
+}
+
+void TSpotWin::KontrastPlus() {
+    document_->Contrast += ContrastStep;
+    SpotFrames(WholeImage());
+}
+
+void TSpotWin::KontrastMinus() {
+    document_->Contrast -= ContrastStep;
+    SpotFrames(WholeImage());
+}
+
+void TSpotWin::KontrastNorm() {
+    document_->Contrast = document_->ContrastNorm;
+    SpotFrames(WholeImage());
+}
+
+void TSpotWin::HellPlus() {
+    document_->Brightness += BrightnessStep;
+    SpotFrames(WholeImage());
+}
+
+void TSpotWin::HellMinus() {
+    document_->Brightness -= BrightnessStep;
+    SpotFrames(WholeImage());
+}
+
+void TSpotWin::HellNorm() {
+    document_->Brightness = document_->BrightnessNorm;
+    SpotFrames(WholeImage());
+}
+
+void TSpotWin::ImageMouseDown(Qt::MouseButton /*button*/, Qt::MouseButtons /*buttons*/, int X,
+                              int Y) {
+    const double zoom = document_->Zoom;
+    if (zoom <= 0.0) {
+        return;
+    }
+    const int32_t x = Trunc(X / zoom);
+    const int32_t y = Trunc(Y / zoom);
+    if (x < 0 || x >= document_->ImgWidth || y < 0 || y >= document_->ImgHeight) {
+        return;
+    }
+    if (mainWin_.ToolMode() == ProfileMode) {
+        if (profileWin_ == nullptr) {
+            Histogramm();
+        }
+        MoveProfileLine(x, y);
+    }
+}
+
+void TSpotWin::ImageMouseMove(Qt::MouseButtons buttons, int X, int Y) {
+    const GelDocument& document = *document_;
+    const double zoom = document.Zoom;
+    if (zoom <= 0.0) {
+        return;
+    }
+    const int32_t x = Trunc(X / zoom);
+    const int32_t y = Trunc(Y / zoom);
+    if (x < 0 || x >= document.ImgWidth || y < 0 || y >= document.ImgHeight ||
+        x >= document.ImageData.Width || y >= document.ImageData.Height) {
+        return;
+    }
+    if (mainWin_.ToolMode() == ProfileMode && (buttons & Qt::LeftButton)) {
+        MoveProfileLine(x, y);
+    }
+    const int32_t label = x < document.Labels.Width && y < document.Labels.Height
+                              ? static_cast<int16_t>(document.Labels.Item0(x, y))
+                              : 0;
+    mainWin_.Panel1()->setText(
+        PointerReadout(x, y, label, document.ImageData.Pixel0(x, y), mainWin_.Lookup("Grauwert")));
+}
+
+PixelRect TSpotWin::ProfileRow() const {
+    const GelDocument& document = *document_;
+    return {std::max(document.ProfileX - ProfileHalfLength, 0), document.ProfileY,
+            std::min(document.ProfileX + ProfileHalfLength, document.ImgWidth - 1),
+            document.ProfileY};
+}
+
+void TSpotWin::Histogramm() {
+    if (profileWin_ == nullptr) {
+        profileWin_ = new THistoWin(*document_, this);
+        profileWin_->move(0, 0);
+        connect(profileWin_, &THistoWin::Closed, this,
+                [this] { mainWin_.Action("AnalyseZeigen")->trigger(); });
+    }
+    profileWin_->SetCaption(mainWin_.Lookup("HistoWin"));
+    profileWin_->show();
+    profileWin_->raise();
+}
+
+void TSpotWin::MoveProfileLine(int32_t x, int32_t y) {
+    GelDocument& document = *document_;
+    SpotFrames(ProfileRow());
+    // An image narrower than the line keeps it at 50: it starts at column 0 and is cut off
+    // at the right edge.
+    document.ProfileX =
+        std::max(std::min(x, document.ImgWidth - 1 - ProfileHalfLength), ProfileHalfLength);
+    document.ProfileY = y;
+    const PixelRect row = ProfileRow();
+    image_->DrawRow(row.Left, row.Right, row.Top, OverlayOutline);
+    image_->RepaintPixels(row);
+    if (profileWin_ != nullptr) {
+        profileWin_->PlotArea()->repaint();
+    }
+}
+
+void TSpotWin::EraseProfileLine() {
+    if (profileWin_ != nullptr) {
+        profileWin_->hide();
+    }
+    SpotFrames(ProfileRow());
 }
 
 void TSpotWin::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/Arrays.h"
+#include "document/Painting.h"
+
 class QCursor;
 class QMdiSubWindow;
 class QScrollArea;
@@ -17,10 +20,21 @@ namespace gelmira {
 
 class GelDocument;
 class TGelImage;
+class THistoWin;
 class TMainWin;
 
 // Displayed pixels (zoomed width times zoomed height) a gel window can show at most.
 constexpr double MaxDisplayedPixels = 4'000'000.0;
+
+// The steps of the contrast and brightness commands.
+constexpr int32_t ContrastStep = 30;
+constexpr int32_t BrightnessStep = 30;
+
+// The status line's read-out of the pixel under the pointer: "x:" and " y:" with the 0-based
+// pixel right-aligned in 3 characters, " Spot:" with the label read as a signed number and
+// given at least 3 digits ("007", "1234", "-002" for a removed spot), then " " + greyText
+// + ":" + the raster byte.
+QString PointerReadout(int32_t x, int32_t y, int32_t label, int grey, const QString& greyText);
 
 class TSpotWin : public QWidget {
     Q_OBJECT
@@ -54,10 +68,44 @@ public:
 
     void SetToolCursor(const QCursor& cursor);
 
-    // Hooks of the tool-mode changes, for the intensity profile and the marks.
-    void EraseProfileLine() {}
+    // The whole image as a rectangle, 0-based and inclusive.
+    PixelRect WholeImage() const;
+    // The one way a part of the picture is brought up to date after the raster, the label
+    // map, the view settings or the matchset changed: the raster through the grey map of
+    // the current contrast and brightness, then the spot outlines, repainted on the screen
+    // at once. `rect` is in 0-based image pixels, inclusive; what lies outside the image is
+    // ignored. A rectangle of more than one row shows "ErmittleSpotgrenzen" in the status
+    // line while the outlines are found.
+    void SpotFrames(const PixelRect& rect);
+    // Repaints one spot with its outline after its marks changed.
+    void UpDateSpot(int32_t spot);
+    // The match status the outlines of a spot show while a matchset is open. The matchset
+    // does not keep statuses yet, so every spot counts as unassigned.
+    int MatchStatus(int32_t spot) const;
+
+    // Contrast and brightness in steps, or back to their normal values; each repaints the
+    // whole image.
+    void KontrastPlus();
+    void KontrastMinus();
+    void KontrastNorm();
+    void HellPlus();
+    void HellMinus();
+    void HellNorm();
+
+    // Mouse events on the picture, in widget pixels.
+    void ImageMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, int X, int Y);
+    void ImageMouseMove(Qt::MouseButtons buttons, int X, int Y);
+
+    // The intensity profile: shows the profile window (made on first use), moves the
+    // profile line to the pixel (x, y), and hides the window and removes the line when the
+    // tool is left.
+    void Histogramm();
+    THistoWin* ProfileWin() const { return profileWin_; }
+    void MoveProfileLine(int32_t x, int32_t y);
+    void EraseProfileLine();
+
+    // Hook of the mark modes.
     void Tags(bool /*show*/) {}
-    void Histogramm() {}
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,6 +114,8 @@ protected:
 private:
     void FormCreate();
     QString ZoomText() const;
+    // The columns of the profile line on row ProfileY, clipped to the image.
+    PixelRect ProfileRow() const;
     // The part of the scroll box the picture can use at the box's current size.
     QSize ClientSize() const;
 
@@ -73,6 +123,9 @@ private:
     std::unique_ptr<GelDocument> document_;
     QScrollArea* scrollBox_ = nullptr;
     TGelImage* image_ = nullptr;
+    THistoWin* profileWin_ = nullptr;
+    // The outline overlay of the whole image, bottom-up like the raster.
+    TByteArray overlay_;
     bool closing_ = false;
     bool resizing_ = false;
 };
