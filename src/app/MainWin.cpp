@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -374,17 +376,30 @@ void TMainWin::createStatusBar() {
     panel1_ = new QLabel(bottomPanel_);
     panel1_->setObjectName("Panel1");
     panel1_->setFixedWidth(220);
-    gauge_ = new QProgressBar(bottomPanel_);
+    // The pointer read-out rewrites the panel at every mouse move: an opaque panel repaints
+    // without the status line beneath it.
+    panel1_->setAutoFillBackground(true);
+    // The gauge sits in a holder of its own size: showing and hiding it, which long
+    // operations do many times a second, then leaves the status line's layout alone.
+    auto* gaugePlace = new QWidget(bottomPanel_);
+    gaugePlace->setFixedSize(123, 18);
+    gauge_ = new QProgressBar(gaugePlace);
     gauge_->setObjectName("Gauge");
     gauge_->setRange(0, 100);
-    gauge_->setFixedWidth(123);
+    gauge_->setGeometry(0, 0, 123, 18);
     gauge_->setTextVisible(false);
+    // A plain block bar: the animated, antialiased bar of the default style costs more to
+    // show than a small repaint of the gel takes.
+    if (QStyle* plain = QStyleFactory::create("Windows")) {
+        plain->setParent(gauge_);
+        gauge_->setStyle(plain);
+    }
     gauge_->hide();
     panel3_ = new QLabel(bottomPanel_);
     panel3_->setObjectName("Panel3");
     panel3_->setFixedWidth(185);
     bottomPanel_->addWidget(panel1_);
-    bottomPanel_->addWidget(gauge_);
+    bottomPanel_->addWidget(gaugePlace);
     bottomPanel_->addWidget(panel3_);
     setStatusBar(bottomPanel_);
 }

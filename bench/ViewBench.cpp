@@ -1,0 +1,112 @@
+// Repainting the gel view: SpotFrames over a whole 2000 x 2000 gel with 1500 spots and over
+// a 40 x 40 rectangle, each with the immediate repaint of what an 800 x 600 gel window
+// shows. Run with QT_QPA_PLATFORM=offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QWindow>
+
+#include <cmath>
+#include <memory>
+
+#include "app/MainWin.h"
+#include "app/SpotWin.h"
+#include "document/GelDocument.h"
+
+namespace gelmira {
+namespace {
+
+// 1500 round spots of radius 6..14 on a 40 x 38 grid, with dark centres.
+std::unique_ptr<GelDocument> SpottedGel() {
+    constexpr int32_t size = 2000;
+    auto doc = std::make_unique<GelDocument>();
+    doc->Caption = "/tmp/bench.bmp";
+    doc->ImgWidth = size;
+    doc->ImgHeight = size;
+    doc->ImageData.Init(size, size);
+    doc->Labels.Init(size, size);
+    doc->UndoLabels.Init(size, size);
+    std::fill_n(doc->ImageData.Data.get(), doc->ImageData.Size(), uint8_t{235});
+    int spot = 0;
+    for (int row = 0; row < 38 && spot < MaxSpots; ++row) {
+        for (int column = 0; column < 40 && spot < MaxSpots; ++column) {
+            ++spot;
+            const int cx = 30 + column * 49;
+            const int cy = 30 + row * 51;
+            const int radius = 6 + (spot * 7) % 9;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const double r = std::sqrt(dx * dx + dy * dy);
+                    if (r <= radius) {
+                        doc->Labels.Item(cx + dx, cy + dy) = static_cast<uint16_t>(spot);
+                        doc->ImageData.Pixel(cx + dx, cy + dy) =
+                            static_cast<uint8_t>(235 * r / radius);
+                    }
+                }
+            }
+            doc->Spots.SpotX[spot] = static_cast<int16_t>(cx);
+            doc->Spots.SpotY[spot] = static_cast<int16_t>(cy);
+        }
+    }
+    doc->SpotCount = spot;
+    return doc;
+}
+
+// What the repaint leaves for the event loop (the part of the status line the hidden
+// gauge uncovers) is handled as the loop would handle it after a user's action, and counted
+// in.
+void SpotFramesOver(benchmark::State& state, TSpotWin& gel, PixelRect rect) {
+    for (auto _ : state) {
+        gel.SpotFrames(rect);
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
+}  // namespace gelmira
+
+int main(int argc, char** argv) {
+    using namespace gelmira;
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+
+    TMainWin win;
+    win.resize(1100, 800);
+    win.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(win.windowHandle() != nullptr && win.windowHandle()->isExposed()) &&
+           waited.elapsed() < 5000) {
+        QApplication::processEvents();
+    }
+    TSpotWin* gel = win.AddGelWindow(SpottedGel());
+    win.UpDateSpeed(true, 1);
+    gel->SubWindow()->resize(800, 600);
+    QApplication::processEvents();
+    gel->ScrollToXY(1000, 1000);
+    QApplication::processEvents();
+
+    benchmark::RegisterBenchmark("SpotFrames/whole image", [gel](benchmark::State& state) {
+        SpotFramesOver(state, *gel, gel->WholeImage());
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SpotFrames/40 x 40 in view", [gel](benchmark::State& state) {
+        SpotFramesOver(state, *gel, PixelRect{980, 980, 1019, 1019});
+    })->Unit(benchmark::kMicrosecond);
+    // One row, as a profile-line move repaints it: no status text and no gauge.
+    benchmark::RegisterBenchmark("SpotFrames/one row of 101 in view", [gel](
+                                                                          benchmark::State& state) {
+        SpotFramesOver(state, *gel, PixelRect{950, 1000, 1050, 1000});
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SpotFrames/whole image at 50 %", [gel](benchmark::State& state) {
+        gel->NewZoom(50);
+        SpotFramesOver(state, *gel, gel->WholeImage());
+        gel->NewZoom(100);
+    })->Unit(benchmark::kMillisecond);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
