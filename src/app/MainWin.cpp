@@ -25,6 +25,7 @@
 #include "app/InfoForm.h"
 #include "app/Language.h"
 #include "app/QtUserInterface.h"
+#include "app/QuantDlg.h"
 #include "app/SpotWin.h"
 #include "app/StatusProgress.h"
 #include "app/ToolCursors.h"
@@ -405,6 +406,7 @@ void TMainWin::createStatusBar() {
 }
 
 void TMainWin::createDialogs() {
+    quantDlg_ = new TQuantDlg(lang_, this);
     infoForm_ = new TInfoForm(this);
     helpWin_ = new THelpWin(this);
 }
@@ -450,7 +452,7 @@ QAction* TMainWin::Action(const QString& name) const {
 }
 
 QList<QObject*> TMainWin::LanguageForms() const {
-    return {const_cast<TMainWin*>(this), infoForm_, helpWin_};
+    return {const_cast<TMainWin*>(this), quantDlg_, infoForm_, helpWin_};
 }
 
 void TMainWin::SetUserInterface(UserInterface* ui) {

@@ -36,6 +36,7 @@ struct CommandInfo;
 class GelDocument;
 class QtUserInterface;
 class StatusProgress;
+class TQuantDlg;
 class TFileDialog;
 class THelpWin;
 class TInfoForm;
@@ -87,12 +88,16 @@ public:
     using FileChooser = std::function<QString(const TFileDialog& dialog)>;
     void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
     TFileDialog* OpenDialog() const { return openDialog_; }
+    // Runs a modal dialog and returns its result; by default it is shown to the user.
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+    void SetDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
 
     QLabel* Panel1() const { return panel1_; }
     QProgressBar* Gauge() const { return gauge_; }
     QLabel* Panel3() const { return panel3_; }
     QMdiArea* Workspace() const { return workspace_; }
     TInfoForm* InfoForm() const { return infoForm_; }
+    TQuantDlg* QuantDlg() const { return quantDlg_; }
     THelpWin* HelpWin() const { return helpWin_; }
     // The forms the language relabels, in order.
     QList<QObject*> LanguageForms() const;
@@ -112,6 +117,7 @@ public:
     void DateiSichernExecute();
     void DateiAlleSichernExecute();
     void BildInfoExecute();
+    void QuantisierungExecute();
     void BeendenExecute();
     void ZoomInExecute();
     void ZoomNormalExecute();
@@ -193,6 +199,7 @@ private:
     std::unique_ptr<gelmira::StatusProgress> statusProgress_;
     Progress* progress_ = nullptr;
     FileChooser fileChooser_;
+    DialogRunner dialogRunner_;
 
     QObject* actionList_ = nullptr;
     QHash<QString, QAction*> actions_;
@@ -209,6 +216,7 @@ private:
     QProgressBar* gauge_ = nullptr;
     QLabel* panel3_ = nullptr;
     TFileDialog* openDialog_ = nullptr;
+    TQuantDlg* quantDlg_ = nullptr;
     TInfoForm* infoForm_ = nullptr;
     THelpWin* helpWin_ = nullptr;
 

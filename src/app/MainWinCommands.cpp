@@ -23,6 +23,7 @@
 #include "app/InfoForm.h"
 #include "app/Language.h"
 #include "app/MainWin.h"
+#include "app/QuantDlg.h"
 #include "app/SpotWin.h"
 #include "app/ZoomLadder.h"
 #include "document/GelDocument.h"
@@ -122,6 +123,7 @@ void TMainWin::runCommand(const CommandInfo& command) {
         {"DateiSichern", &TMainWin::DateiSichernExecute},
         {"DateiAlleSichern", &TMainWin::DateiAlleSichernExecute},
         {"BildInfo", &TMainWin::BildInfoExecute},
+        {"Quantisierung", &TMainWin::QuantisierungExecute},
         {"Beenden", &TMainWin::BeendenExecute},
         {"ZoomIn", &TMainWin::ZoomInExecute},
         {"ZoomNormal", &TMainWin::ZoomNormalExecute},
@@ -196,6 +198,37 @@ void TMainWin::DateiAlleSichernExecute() {
     const WaitCursor wait;
     for (TSpotWin* gel : GelWindows()) {
         gel->Document().Save(Ui(), StatusLine());
+    }
+}
+
+void TMainWin::QuantisierungExecute() {
+    TSpotWin* gel = ActiveGel();
+    if (gel == nullptr) {
+        return;
+    }
+    GelDocument& document = gel->Document();
+    quantDlg_->SetDocument(&document);
+    quantDlg_->SetUserInterface(&Ui());
+    quantDlg_->SetComment(document.Comment);
+    const int result = dialogRunner_ ? dialogRunner_(*quantDlg_) : quantDlg_->exec();
+    quantDlg_->SetDocument(nullptr);
+    if (result != QDialog::Accepted) {
+        return;
+    }
+    document.Comment = quantDlg_->Comment();
+    const WaitCursor wait;
+    const DetectionResult detection = document.Quantisieren(quantDlg_->Settings(), StatusLine());
+    if (detection == DetectionResult::ImageTooLarge ||
+        detection == DetectionResult::RegionTooSmall) {
+        Ui().Ask(Message::Text("Gelmira"), DetectionMessage(detection), Buttons::Ok, Icon::Warning);
+        return;
+    }
+    document.Modified = true;
+    document.SetReferencePixels();
+    gel->SpotFrames({0, 0, document.ImgWidth - 1, document.ImgHeight - 1});
+    StatusLine().SetStatus(Message());
+    if (detection == DetectionResult::SpotNumbersExhausted) {
+        Ui().Ask(Message::Text("Gelmira"), DetectionMessage(detection), Buttons::Ok, Icon::Warning);
     }
 }
 

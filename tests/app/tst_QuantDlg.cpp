@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "AppTestSupport.h"
 #include "app/QuantDlg.h"
+#include "app/SpotWin.h"
 #include "core/StringHashtable.h"
 #include "document/GelDocument.h"
 #include "support/TestSupport.h"
@@ -131,6 +133,65 @@ private slots:
         QCOMPARE(shown.pixel(0, 0), qRgb(grey, grey, grey));
         QCOMPARE(doc.Labels.Item(250, 200), 7);
         QCOMPARE(doc.QuantParams[RegionSet], int16_t{0});
+    }
+
+    // The command on a gel window: the dialog's parameters and comment go into the gel, the
+    // spots are found and outlined at once, the gel is modified.
+    void quantificationCommand_data() {
+        QTest::addColumn<int>("dialogResult");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<std::string>("key");
+        QTest::newRow("ok") << int(QDialog::Accepted) << 200 << std::string();
+        QTest::newRow("cancel") << int(QDialog::Rejected) << 200 << std::string();
+        QTest::newRow("too narrow")
+            << int(QDialog::Accepted) << 8 << std::string("BildZuKleinFürAnalyse");
+    }
+    void quantificationCommand() {
+        QFETCH(int, dialogResult);
+        QFETCH(int, width);
+        QFETCH(std::string, key);
+        TempDir dataDir;
+        TMainWin win(QString::fromStdString(dataDir.Path().string()));
+        win.SetUserInterface(&ui_);
+        RecordingProgress status;
+        win.SetStatusLine(&status);
+        auto document = std::make_unique<GelDocument>();
+        MakeGel(*document, width, 160);
+        document->Caption = "/tmp/quantified.bmp";
+        document->Geometry[RegionX1] = static_cast<float>(width - 1);
+        document->Geometry[RegionY1] = 159;
+        document->Modified = false;
+        TSpotWin* gel = win.AddGelWindow(std::move(document));
+        win.UpDateSpeed(true, 1);
+        win.SetDialogRunner([dialogResult](QDialog& dialog) {
+            auto& quant = static_cast<TQuantDlg&>(dialog);
+            quant.Trennung()->setText("15");
+            quant.Kommentar()->setPlainText("first run");
+            return dialogResult;
+        });
+        win.Action("Quantisierung")->trigger();
+
+        const GelDocument& doc = gel->Document();
+        const bool ran = dialogResult == QDialog::Accepted && key.empty();
+        QCOMPARE(doc.Modified, ran);
+        QCOMPARE(doc.ExistingSpots() > 0, ran);
+        QCOMPARE(std::string(doc.Comment.data()),
+                 std::string(dialogResult == QDialog::Accepted ? "first run\r\n" : ""));
+        if (ran) {
+            QCOMPARE(doc.QuantParams[SeparationParam], int16_t{15});
+            // The reference pixel is the centre of each spot's bounding box, and the spot
+            // is outlined in the window.
+            for (int spot = 1; spot <= doc.SpotCount; ++spot) {
+                if (doc.Spots.SpotX[spot] > 0) {
+                    QCOMPARE(static_cast<int>(static_cast<int16_t>(
+                                 doc.Labels.Item(doc.Spots.SpotX[spot], doc.Spots.SpotY[spot]))),
+                             spot);
+                }
+            }
+            QVERIFY(status.Statuses.back().Empty());
+        }
+        QCOMPARE(ui_.AskedKeys(),
+                 key.empty() ? std::vector<std::string>{} : std::vector<std::string>{key});
     }
 
     void testFieldNeedsAGelAtLeastAsLargeAsTheField() {
