@@ -11,6 +11,7 @@
 #include "core/Interaction.h"
 #include "core/Rounding.h"
 #include "core/SpotTable.h"
+#include "detection/ColumnWalk.h"
 
 namespace gelmira {
 
@@ -80,18 +81,6 @@ inline PixelRegion ClipToImage(PixelRegion region, int32_t width, int32_t height
 }
 
 // The distance, in elements, between the columns of a column-major strip buffer: room for
-// `rows` elements, rounded up to an odd number of 64-byte cache lines. With a stride near
-// a multiple of 4 KiB the same row of neighbouring columns would fall into the same cache
-// sets and evict itself.
-inline std::size_t StripColumnStride(int32_t rows, std::size_t elementSize) {
-    const std::size_t perLine = 64 / elementSize;
-    std::size_t lines = (static_cast<std::size_t>(rows > 0 ? rows : 0) + perLine - 1) / perLine;
-    if (lines % 2 == 0) {
-        ++lines;
-    }
-    return lines * perLine;
-}
-
 // The gauge positions of a stage are defined per column (or per row) of its sweep. A
 // stage that works in another order reports the same positions in the same order, spread
 // evenly over its work: `position(step)` gives the position of step 0 .. steps-1.

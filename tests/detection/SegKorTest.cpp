@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/Rounding.h"
 #include "detection/SegKor.h"
 #include "support/TestSupport.h"
@@ -152,6 +154,16 @@ TEST(Seg_kor, RegionBeyondTheImageIsCutAtItsBorder) {
     gel.Run();
     EXPECT_EQ(gel.spots.SpotX[2], 20);
     EXPECT_EQ(gel.spots.SpotX[3], 1);
+}
+
+TEST(Seg_kor, DamagedRegionValuesScanNothing) {
+    Gel gel(20, 20);
+    gel.Label(10, 10, 2, 50);
+    gel.geometry[RegionX1] = std::numeric_limits<float>::quiet_NaN();
+    gel.geometry[RegionY0] = std::numeric_limits<float>::infinity();
+    gel.Run();
+    EXPECT_EQ(gel.spots.SpotX[2], 0);
+    EXPECT_EQ(gel.params[FoundSpots], 0);
 }
 
 }  // namespace
