@@ -11,6 +11,8 @@ cmake --build build
 demo=build/demo/demo-gel.bmp
 mkdir -p build/demo
 build/bin/gelmira-cli demo "$demo"
+# Analysed once, so that the gel opens with its spots outlined.
+build/bin/gelmira-cli quantify "$demo"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec build/bin/gelmira "$demo"
