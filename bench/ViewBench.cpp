@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SpottedGel.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
@@ -18,42 +20,6 @@
 
 namespace gelmira {
 namespace {
-
-// 1500 round spots of radius 6..14 on a 40 x 38 grid, with dark centres.
-std::unique_ptr<GelDocument> SpottedGel() {
-    constexpr int32_t size = 2000;
-    auto doc = std::make_unique<GelDocument>();
-    doc->Caption = "/tmp/bench.bmp";
-    doc->ImgWidth = size;
-    doc->ImgHeight = size;
-    doc->ImageData.Init(size, size);
-    doc->Labels.Init(size, size);
-    doc->UndoLabels.Init(size, size);
-    std::fill_n(doc->ImageData.Data.get(), doc->ImageData.Size(), uint8_t{235});
-    int spot = 0;
-    for (int row = 0; row < 38 && spot < MaxSpots; ++row) {
-        for (int column = 0; column < 40 && spot < MaxSpots; ++column) {
-            ++spot;
-            const int cx = 30 + column * 49;
-            const int cy = 30 + row * 51;
-            const int radius = 6 + (spot * 7) % 9;
-            for (int dy = -radius; dy <= radius; ++dy) {
-                for (int dx = -radius; dx <= radius; ++dx) {
-                    const double r = std::sqrt(dx * dx + dy * dy);
-                    if (r <= radius) {
-                        doc->Labels.Item(cx + dx, cy + dy) = static_cast<uint16_t>(spot);
-                        doc->ImageData.Pixel(cx + dx, cy + dy) =
-                            static_cast<uint8_t>(235 * r / radius);
-                    }
-                }
-            }
-            doc->Spots.SpotX[spot] = static_cast<int16_t>(cx);
-            doc->Spots.SpotY[spot] = static_cast<int16_t>(cy);
-        }
-    }
-    doc->SpotCount = spot;
-    return doc;
-}
 
 // What the repaint leaves for the event loop (the part of the status line the hidden
 // gauge uncovers) is handled as the loop would handle it after a user's action, and counted
@@ -82,7 +48,7 @@ int main(int argc, char** argv) {
            waited.elapsed() < 5000) {
         QApplication::processEvents();
     }
-    TSpotWin* gel = win.AddGelWindow(SpottedGel());
+    TSpotWin* gel = win.AddGelWindow(bench::SpottedGel());
     win.UpDateSpeed(true, 1);
     gel->SubWindow()->resize(800, 600);
     QApplication::processEvents();
