@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,27 +64,45 @@ bool AtomicFile::Open(const std::string& target) {
     if (path.filename().empty()) {
         return false;
     }
+    // The rename would replace a file that may not be written, which overwriting it in place
+    // never could: a write-protected image or analysis stays as it is, even for root.
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+        return false;
+    }
     // A hidden name beside the target; built by appending, since GCC 12 warns wrongly
     // (-Wrestrict) about "." + std::string in optimised builds.
     std::string name(1, '.');
     name += path.filename().string();
-    name += ".XXXXXX";
-    std::string pattern = (path.parent_path() / name).string();
-    const int fd = ::mkstemp(pattern.data());
+    name += '.';
+    const std::string prefix = (path.parent_path() / name).string();
+    std::string temporary;
+    int fd = -1;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = prefix;
+        for (int i = 0; i < 6; ++i) {
+            static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+            temporary += Letters[random() % (sizeof(Letters) - 1)];
+        }
+        // Created like any new file, so that the umask and a default ACL of the folder apply.
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
     if (fd < 0) {
         return false;
     }
-    // mkstemp creates the file readable by its owner only; keep the old file's permissions,
-    // or give a new file the usual ones.
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)
-                            ? (old.st_mode & 07777)
-                            : static_cast<mode_t>(0644);
-    ::fchmod(fd, mode);
+    // The replaced file keeps its permissions.
+    if (replacing) {
+        ::fchmod(fd, old.st_mode & 07777);
+    }
     fd_ = fd;
     failed_ = false;
     target_ = path.string();
-    temporary_ = pattern;
+    temporary_ = temporary;
     buffer_.clear();
     buffer_.reserve(BufferSize);
     return true;

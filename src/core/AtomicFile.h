@@ -20,7 +20,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file for `target`; false when it cannot be created.
+    // Creates the temporary file for `target`; false when it cannot be created or when
+    // `target` is a file that may not be written (write-protected, or not ours to write).
     bool Open(const std::string& target);
     bool IsOpen() const { return fd_ >= 0; }
 

@@ -76,6 +76,41 @@ TEST(AtomicFile, SavingThroughALinkReplacesTheLinkedFile) {
     EXPECT_EQ(ReadFileBytes(real), "new");
 }
 
+// Overwriting in place fails on a file nobody may write; the rename must not get round that.
+TEST(AtomicFile, WriteProtectedTargetIsNotReplaced) {
+    const struct {
+        mode_t Mode;
+        bool Replaced;
+    } cases[] = {{0444, false}, {0400, false}, {0644, true}, {0200, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        TempDir dir;
+        const std::string target = dir.File("gel.bmp");
+        WriteFileBytes(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), c.Mode), 0);
+        AtomicFile file;
+        EXPECT_EQ(file.Open(target), c.Replaced);
+        EXPECT_EQ(file.BlockWrite("new", 3), c.Replaced);
+        EXPECT_EQ(file.Commit(), c.Replaced);
+        ::chmod(target.c_str(), 0600);
+        EXPECT_EQ(ReadFileBytes(target), c.Replaced ? "new" : "old");
+        EXPECT_EQ(FileCount(dir.Path()), 1u);
+    }
+}
+
+TEST(AtomicFile, NewFileGetsThePermissionsOfTheUmask) {
+    TempDir dir;
+    const std::string target = dir.File("gel.SEG");
+    const mode_t previous = ::umask(002);
+    AtomicFile file;
+    const bool committed = file.Open(target) && file.BlockWrite("x", 1) && file.Commit();
+    ::umask(previous);
+    ASSERT_TRUE(committed);
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0664u);
+}
+
 TEST(AtomicFile, NothingCanBeWrittenWithoutATemporaryFile) {
     TempDir dir;
     AtomicFile file;

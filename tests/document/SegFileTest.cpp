@@ -8,6 +8,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -584,6 +585,35 @@ TEST_F(SegGel, SaveThatRunsOutOfSpaceKeepsTheOldFiles) {
             names.push_back(entry.path().filename().string());
         }
         EXPECT_EQ(names.size(), 3u) << "a temporary file was left behind";
+    }
+}
+
+// A write-protected file of the three keeps the save from replacing any of them.
+TEST_F(SegGel, SaveLeavesWriteProtectedFilesAndTheirCompanionsAlone) {
+    Analyse();
+    ASSERT_TRUE(doc->Save(ui, progress));
+    const std::string paths[] = {imagePath, segPath, listPath};
+    std::string old[3];
+    for (int i = 0; i < 3; ++i) {
+        old[i] = ReadFileBytes(paths[i]);
+    }
+    for (const std::string& protectedPath : paths) {
+        SCOPED_TRACE(protectedPath);
+        ASSERT_EQ(::chmod(protectedPath.c_str(), 0444), 0);
+        doc->ImageData.Pixel(1, 1) = 0;
+        doc->Spots.SpotX[1] = 21;
+        doc->Modified = true;
+        ui.Asked.clear();
+        EXPECT_FALSE(doc->Save(ui, progress));
+        const TStringHashtable noLanguage;
+        ASSERT_EQ(ui.Asked.size(), 1u);
+        EXPECT_EQ(ui.Asked[0].Text.Resolve(noLanguage), "File " + protectedPath + " ");
+        EXPECT_EQ(ui.AskedKeys(), std::vector<std::string>{"KannNichtErstelltWerden"});
+        EXPECT_TRUE(doc->Modified);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(ReadFileBytes(paths[i]) == old[i]) << paths[i];
+        }
+        ASSERT_EQ(::chmod(protectedPath.c_str(), 0644), 0);
     }
 }
 
