@@ -64,11 +64,11 @@ bool AtomicFile::Open(const std::string& target) {
     if (path.filename().empty()) {
         return false;
     }
-    // The rename would replace a file that may not be written, which overwriting it in place
-    // never could: a write-protected image or analysis stays as it is, even for root.
+    // The rename needs only a writable folder, so it would replace a write-protected image
+    // or analysis that overwriting the file in place is refused: refuse it the same way.
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    if (replacing && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         return false;
     }
     // A hidden name beside the target; built by appending, since GCC 12 warns wrongly

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "core/AtomicFile.h"
+#include "document/Unprivileged.h"
 #include "support/TestSupport.h"
 
 namespace gelmira {
@@ -76,23 +77,27 @@ TEST(AtomicFile, SavingThroughALinkReplacesTheLinkedFile) {
     EXPECT_EQ(ReadFileBytes(real), "new");
 }
 
-// Overwriting in place fails on a file nobody may write; the rename must not get round that.
+// Overwriting in place fails on a file we may not write; the rename must not get round that.
 TEST(AtomicFile, WriteProtectedTargetIsNotReplaced) {
     const struct {
         mode_t Mode;
         bool Replaced;
-    } cases[] = {{0444, false}, {0400, false}, {0644, true}, {0200, true}};
+    } cases[] = {{0444, false}, {0666, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Mode);
         TempDir dir;
+        ::chmod(dir.Path().c_str(), 0777);  // the folder stays writable for everybody
         const std::string target = dir.File("gel.bmp");
         WriteFileBytes(target, "old");
         ASSERT_EQ(::chmod(target.c_str(), c.Mode), 0);
-        AtomicFile file;
-        EXPECT_EQ(file.Open(target), c.Replaced);
-        EXPECT_EQ(file.BlockWrite("new", 3), c.Replaced);
-        EXPECT_EQ(file.Commit(), c.Replaced);
-        ::chmod(target.c_str(), 0600);
+        const int result = testing::RunUnprivileged([&] {
+            AtomicFile file;
+            const bool opened = file.Open(target);
+            const bool written = file.BlockWrite("new", 3);
+            const bool committed = file.Commit();
+            return opened == c.Replaced && written == c.Replaced && committed == c.Replaced ? 0 : 1;
+        });
+        EXPECT_EQ(result, 0);
         EXPECT_EQ(ReadFileBytes(target), c.Replaced ? "new" : "old");
         EXPECT_EQ(FileCount(dir.Path()), 1u);
     }

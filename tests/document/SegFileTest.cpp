@@ -17,6 +17,7 @@
 #include "document/BmpTestFiles.h"
 #include "document/GelDocument.h"
 #include "document/SegFile.h"
+#include "document/Unprivileged.h"
 #include "support/TestSupport.h"
 
 namespace gelmira {
@@ -592,28 +593,34 @@ TEST_F(SegGel, SaveThatRunsOutOfSpaceKeepsTheOldFiles) {
 TEST_F(SegGel, SaveLeavesWriteProtectedFilesAndTheirCompanionsAlone) {
     Analyse();
     ASSERT_TRUE(doc->Save(ui, progress));
+    ::chmod(dir.Path().c_str(), 0777);  // the folder stays writable for everybody
     const std::string paths[] = {imagePath, segPath, listPath};
     std::string old[3];
     for (int i = 0; i < 3; ++i) {
         old[i] = ReadFileBytes(paths[i]);
+        ASSERT_EQ(::chmod(paths[i].c_str(), 0666), 0);
     }
     for (const std::string& protectedPath : paths) {
         SCOPED_TRACE(protectedPath);
         ASSERT_EQ(::chmod(protectedPath.c_str(), 0444), 0);
-        doc->ImageData.Pixel(1, 1) = 0;
-        doc->Spots.SpotX[1] = 21;
-        doc->Modified = true;
-        ui.Asked.clear();
-        EXPECT_FALSE(doc->Save(ui, progress));
-        const TStringHashtable noLanguage;
-        ASSERT_EQ(ui.Asked.size(), 1u);
-        EXPECT_EQ(ui.Asked[0].Text.Resolve(noLanguage), "File " + protectedPath + " ");
-        EXPECT_EQ(ui.AskedKeys(), std::vector<std::string>{"KannNichtErstelltWerden"});
-        EXPECT_TRUE(doc->Modified);
+        const int result = testing::RunUnprivileged([&] {
+            doc->ImageData.Pixel(1, 1) = 0;
+            doc->Spots.SpotX[1] = 21;
+            doc->Modified = true;
+            ui.Asked.clear();
+            const bool saved = doc->Save(ui, progress);
+            const TStringHashtable noLanguage;
+            const bool told =
+                ui.Asked.size() == 1 &&
+                ui.Asked[0].Text.Resolve(noLanguage) == "File " + protectedPath + " " &&
+                ui.AskedKeys() == std::vector<std::string>{"KannNichtErstelltWerden"};
+            return saved ? 11 : !told ? 12 : !doc->Modified ? 13 : 0;
+        });
+        EXPECT_EQ(result, 0);
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(ReadFileBytes(paths[i]) == old[i]) << paths[i];
         }
-        ASSERT_EQ(::chmod(protectedPath.c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(protectedPath.c_str(), 0666), 0);
     }
 }
 
