@@ -80,7 +80,6 @@ inline PixelRegion ClipToImage(PixelRegion region, int32_t width, int32_t height
     return region;
 }
 
-// The distance, in elements, between the columns of a column-major strip buffer: room for
 // The gauge positions of a stage are defined per column (or per row) of its sweep. A
 // stage that works in another order reports the same positions in the same order, spread
 // evenly over its work: `position(step)` gives the position of step 0 .. steps-1.

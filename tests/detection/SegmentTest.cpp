@@ -292,6 +292,30 @@ TEST(Segment, ThresholdComesFromTheSourceImage) {
     }
 }
 
+// A pixel lighter than the threshold is a spot pixel only in a trough deeper than the
+// separation parameter. On a work raster of 200, a centre of 189 with a neighbour of 198
+// has inner = Round(3154 / 4) = 788 (788.5, ties to even) and outer = 4000 / 5 = 800, so a
+// depth of 12; every other pixel lies in a trough of at most 5 or on a ridge.
+TEST(Segment, LightPixelIsASpotOnlyInATroughDeeperThanTheSeparation) {
+    TByteArray work = UniformRaster(25, 25, 200);
+    work.Pixel(12, 12) = 189;
+    work.Pixel(13, 12) = 198;
+    const TByteArray source = UniformRaster(25, 25, 100);  // threshold 110
+    struct Case {
+        int separation;
+        int expectedFound;
+    };
+    // Rounding 788.5 up would give a depth of 11, and a strict comparison would keep a
+    // depth equal to the parameter.
+    for (const Case c : {Case{11, 1}, Case{12, 0}}) {
+        const Segmented run = RunSegment(work, source, WholeImage(25, 25), c.separation, 0);
+        ASSERT_EQ(run.Result, DetectionResult::Completed);
+        EXPECT_EQ(run.Params[FoundSpots], c.expectedFound) << c.separation;
+        EXPECT_EQ(run.Label(12, 12), c.expectedFound) << c.separation;
+        EXPECT_EQ(run.Label(18, 18), 0) << c.separation;
+    }
+}
+
 // Spots of two pixels, one above the other, in every column, the columns staggered so
 // that neighbouring spots only touch at corners: 32 or 33 new spots per column, so the
 // numbers run out in the 47th column of them, right after a labelled column.
