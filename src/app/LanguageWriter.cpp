@@ -38,7 +38,9 @@ QStringList LanguageLines(const QList<QObject*>& forms) {
                 continue;
             }
             const QString path = ComponentPath(component);
-            if (const QString text = ComponentText(component); !text.isEmpty()) {
+            // Texts without a letter are values such as the parameter edits' "12", which
+            // a language switch must not reset.
+            if (const QString text = ComponentText(component); HoldsLetter(text)) {
                 lines << path + " = " + OneLine(text);
             }
             if (const QString hint = Hint(component); TakesHint(component) && HoldsLetter(hint)) {

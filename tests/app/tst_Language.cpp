@@ -230,7 +230,11 @@ private slots:
                            "ffnet ein BMP-File\r\n") != std::string::npos);
         QVERIFY(bytes.find("InfoForm.OkButton = Ok\r\n") != std::string::npos);
         QVERIFY(bytes.find("HelpWin = Hilfe\r\n") != std::string::npos);
-        for (const char* absent : {"BottomPanel.Panel1 =", "File1", "ActionList1", "SpotWin", "\n\n"}) {
+        // Texts without a letter are values, not captions: a language file holding them
+        // would reset the quantification parameters at every switch.
+        for (const char* absent :
+             {"BottomPanel.Panel1 =", "File1", "ActionList1", "SpotWin", "\n\n",
+              "QuantDlg.Trennung =", "QuantDlg.Flaechen =", "QuantDlg.Pixelgroesse ="}) {
             QVERIFY2(bytes.find(absent) == std::string::npos, absent);
         }
         for (std::size_t i = 0; i < bytes.size(); ++i) {
