@@ -216,6 +216,8 @@ void TMainWin::QuantisierungExecute() {
         return;
     }
     document.Comment = quantDlg_->Comment();
+    // Also when the detection refuses the gel: the new comment must not be lost on closing.
+    document.Modified = true;
     const WaitCursor wait;
     const DetectionResult detection = document.Quantisieren(quantDlg_->Settings(), StatusLine());
     if (detection == DetectionResult::ImageTooLarge ||
@@ -223,7 +225,6 @@ void TMainWin::QuantisierungExecute() {
         Ui().Ask(Message::Text("Gelmira"), DetectionMessage(detection), Buttons::Ok, Icon::Warning);
         return;
     }
-    document.Modified = true;
     document.SetReferencePixels();
     gel->SpotFrames({0, 0, document.ImgWidth - 1, document.ImgHeight - 1});
     StatusLine().SetStatus(Message());
@@ -257,8 +258,14 @@ void TMainWin::closeEvent(QCloseEvent* event) {
         closeMatchset();
     }
     // Every gel window asks about its own unsaved changes; the program ends only when all
-    // of them have closed.
-    workspace_->closeAllSubWindows();
+    // of them have closed. A gel kept open (Cancel, or a failed save) keeps the program
+    // open, and the gels after it are not asked.
+    for (QMdiSubWindow* window : workspace_->subWindowList()) {
+        if (!window->close()) {
+            event->ignore();
+            return;
+        }
+    }
     if (!GelWindows().isEmpty()) {
         event->ignore();
         return;

@@ -245,20 +245,22 @@ private slots:
         QVERIFY(!win->ActiveGel()->Document().Modified);
     }
 
-    void closingTheProgramAsksEveryGel() {
+    void closingTheProgramAsksEveryGelUntilOneIsKept() {
         auto win = NewWindow();
-        TSpotWin* first = win->AddGelWindow(MakeGel(8, 8, "/nowhere/one.bmp"));
-        TSpotWin* second = win->AddGelWindow(MakeGel(8, 8, "/nowhere/two.bmp"));
+        QList<TSpotWin*> gels;
+        for (const char* name : {"/nowhere/one.bmp", "/nowhere/two.bmp", "/nowhere/three.bmp"}) {
+            gels << win->AddGelWindow(MakeGel(8, 8, name));
+            gels.back()->Document().Modified = true;
+        }
         win->UpDateSpeed(true, 1);
-        first->Document().Modified = true;
-        second->Document().Modified = true;
+        // Cancel keeps the program open: the gels after it are not asked.
         ui_.Script = {Answer::No, Answer::Cancel};
         QVERIFY(!win->close());
         FlushDeletes();
-        QCOMPARE(win->GelWindows(), QList<TSpotWin*>{second});
+        QCOMPARE(win->GelWindows(), gels.mid(1));
         QCOMPARE(Titles(ui_), (std::vector<std::string>{"/nowhere/one.bmp", "/nowhere/two.bmp"}));
 
-        ui_.Script = {Answer::No};
+        ui_.Script = {Answer::No, Answer::No};
         QVERIFY(win->close());
         FlushDeletes();
         QVERIFY(win->GelWindows().isEmpty());

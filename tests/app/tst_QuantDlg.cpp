@@ -173,7 +173,8 @@ private slots:
 
         const GelDocument& doc = gel->Document();
         const bool ran = dialogResult == QDialog::Accepted && key.empty();
-        QCOMPARE(doc.Modified, ran);
+        // The comment has changed even when the detection refuses the gel.
+        QCOMPARE(doc.Modified, dialogResult == QDialog::Accepted);
         QCOMPARE(doc.ExistingSpots() > 0, ran);
         QCOMPARE(std::string(doc.Comment.data()),
                  std::string(dialogResult == QDialog::Accepted ? "first run\r\n" : ""));
