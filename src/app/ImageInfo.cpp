@@ -42,7 +42,18 @@ QString DateTimeText(double date) {
     const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
     const int milliseconds = static_cast<int>(std::lround(fraction * 86400000.0));
     const QTime time = QTime(0, 0).addMSecs(std::min(milliseconds, 86399999));
-    return QLocale().toString(QDateTime(day, time), QLocale::ShortFormat);
+    // The locale's short date, but with the full year a lab's records need, and the time
+    // of day only when there is one.
+    const QLocale locale;
+    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (!dateFormat.contains(QLatin1String("yyyy"))) {
+        dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    }
+    QString text = locale.toString(day, dateFormat);
+    if (time != QTime(0, 0)) {
+        text += ' ' + locale.toString(time, QLocale::ShortFormat);
+    }
+    return text;
 }
 
 }  // namespace gelmira

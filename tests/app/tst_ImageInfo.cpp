@@ -74,18 +74,24 @@ private slots:
                      "Höchste Nummer \t: 7\rTrennung           \t: 12\rFläche         \t: 30\r");
     }
 
+    // Dates in the German short format with the full year; the time only when there is one.
     void dates_data() {
         QTest::addColumn<double>("date");
-        QTest::addColumn<QDateTime>("shown");
-        QTest::newRow("day zero") << 0.0 << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-        QTest::newRow("noon") << 45000.5 << QDateTime(QDate(2023, 3, 15), QTime(12, 0));
-        QTest::newRow("before day zero") << -1.25 << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("day zero") << 0.0 << "30.12.1899";
+        QTest::newRow("noon") << 45000.5 << "15.03.2023 12:00";
+        QTest::newRow("before day zero") << -1.25 << "29.12.1899 06:00";
+        QTest::newRow("a whole day") << 36292.0 << "12.05.1999";
     }
 
     void dates() {
         QFETCH(double, date);
-        QFETCH(QDateTime, shown);
-        QCOMPARE(DateTimeText(date), QLocale().toString(shown, QLocale::ShortFormat));
+        QFETCH(QString, shown);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString text = DateTimeText(date);
+        QLocale::setDefault(previous);
+        QCOMPARE(text, shown);
     }
 
     void boxIsTitledWithTheCaption() {
