@@ -74,4 +74,17 @@ inline QObject* FindByPath(QObject* root, const QString& path) {
     return nullptr;
 }
 
+// A main window over `dataDir`, started in English with the given language lines, whose
+// questions `ui` answers; what it asked while starting is forgotten.
+inline std::unique_ptr<TMainWin> StartedMainWindow(const TempDir& dataDir,
+                                                   ScriptedUserInterface& ui,
+                                                   const std::string& englishLines) {
+    WriteLanguageFile(dataDir.File("Gelmira-EN.txt"), englishLines);
+    auto win = std::make_unique<TMainWin>(QString::fromStdString(dataDir.Path().string()));
+    win->SetUserInterface(&ui);
+    win->LoadStartLanguage();
+    ui.Asked.clear();
+    return win;
+}
+
 }  // namespace gelmira::testing

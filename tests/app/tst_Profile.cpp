@@ -60,13 +60,8 @@ private:
     ScriptedUserInterface ui_;
 
     std::unique_ptr<TMainWin> NewWindow() {
-        WriteLanguageFile(dataDir_.File("Gelmira-EN.txt"),
-                          "Vergrößerung = Zoom\nGrauwert = Grey\nHistoWin = Intensity");
-        auto win = std::make_unique<TMainWin>(QString::fromStdString(dataDir_.Path().string()));
-        win->SetUserInterface(&ui_);
-        win->LoadStartLanguage();
-        ui_.Asked.clear();
-        return win;
+        return StartedMainWindow(dataDir_, ui_,
+                                 "Vergrößerung = Zoom\nGrauwert = Grey\nHistoWin = Intensity");
     }
 
 private slots:

@@ -23,12 +23,7 @@ private:
     ScriptedUserInterface ui_;
 
     std::unique_ptr<TMainWin> NewWindow() {
-        WriteLanguageFile(dataDir_.File("Gelmira-EN.txt"), "Vergrößerung = Zoom");
-        auto win = std::make_unique<TMainWin>(QString::fromStdString(dataDir_.Path().string()));
-        win->SetUserInterface(&ui_);
-        win->LoadStartLanguage();
-        ui_.Asked.clear();
-        return win;
+        return StartedMainWindow(dataDir_, ui_, "Vergrößerung = Zoom");
     }
 
 private slots:
