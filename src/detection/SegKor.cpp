@@ -7,6 +7,7 @@
 
 #include "core/Rounding.h"
 #include "detection/ColumnWalk.h"
+#include "detection/SpotPixels.h"
 #include "detection/StageLimits.h"
 
 namespace gelmira {
@@ -47,10 +48,7 @@ bool Seg_kor(const TByteArray& imageData, const TWordArray& labels, TQuantParams
     const int32_t firstX = scanned.X0, lastX = scanned.X1;
     const int32_t firstY = scanned.Y0, lastY = scanned.Y1;
 
-    std::array<float, 256> opticalDensity{};
-    for (int g = 0; g < 256; ++g) {
-        opticalDensity[g] = OpticalDensity(g);
-    }
+    const std::array<float, 256> opticalDensity = OpticalDensityTable();
 
     // In column order, top to bottom: the intensities are summed in single precision in
     // that order.
@@ -68,20 +66,8 @@ bool Seg_kor(const TByteArray& imageData, const TWordArray& labels, TQuantParams
                         }
                         const int32_t y = firstY + row;
                         const uint8_t g = columnGreys[row];
-                        const float od = opticalDensity[g];
-                        if (g == 0) {
-                            spots.SpotFlag[k] = 1;
-                        }
-                        spots.SpotArea[k] += 1.0f;
-                        spots.SpotInten[k] += od;
-                        if (spots.SpotArea[k] == 1.0f) {
-                            spots.SpotMinOD[k] = od;
-                            spots.SpotMaxOD[k] = od;
-                            spots.SpotX[k] = 1;
-                        }
-                        spots.SpotMinOD[k] = std::min(spots.SpotMinOD[k], od);
-                        if (od >= spots.SpotMaxOD[k]) {
-                            spots.SpotMaxOD[k] = od;
+                        if (AddSpotPixel(spots, k, g, opticalDensity[g]).First) {
+                            spots.SpotX[k] = 1;  // present; the centre follows below
                         }
                         BoundingBox& box = boxes[k];
                         box.MinX = std::min(box.MinX, x);

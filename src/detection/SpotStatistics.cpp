@@ -2,6 +2,7 @@
 #include <array>
 
 #include "detection/Segment.h"
+#include "detection/SpotPixels.h"
 
 namespace gelmira {
 
@@ -24,10 +25,7 @@ void SpotStatistics(const TByteArray& imageData, const TWordArray& labels,
     region.Y0 += 4;
     region.Y1 -= 4;
 
-    std::array<float, 256> opticalDensity{};
-    for (int g = 0; g < 256; ++g) {
-        opticalDensity[g] = OpticalDensity(g);
-    }
+    const std::array<float, 256> opticalDensity = OpticalDensityTable();
 
     // In column order, top to bottom: the sums are taken in single precision in that order.
     WalkColumns(imageData, labels, region.X0, region.X1, region.Y0, region.Y1,
@@ -40,22 +38,12 @@ void SpotStatistics(const TByteArray& imageData, const TWordArray& labels,
                             continue;
                         }
                         const uint8_t g = columnGreys[row];
-                        const float od = opticalDensity[g];
-                        if (g == 0) {
-                            spots.SpotFlag[k] = 1;
-                        }
-                        spots.SpotArea[k] += 1.0f;
-                        spots.SpotInten[k] += od;
-                        if (spots.SpotArea[k] == 1.0f) {
+                        const AddedPixel added = AddSpotPixel(spots, k, g, opticalDensity[g]);
+                        if (added.First) {
                             ++quantParams[FoundSpots];
-                            spots.SpotMinOD[k] = od;
-                            spots.SpotMaxOD[k] = od;
                         }
-                        if (od < spots.SpotMinOD[k]) {
-                            spots.SpotMinOD[k] = od;
-                        }
-                        if (od >= spots.SpotMaxOD[k]) {
-                            spots.SpotMaxOD[k] = od;
+                        // On equal largest ODs the last pixel in scan order is the spot's.
+                        if (added.Darkest) {
                             spots.SpotX[k] = static_cast<int16_t>(x);
                             spots.SpotY[k] = static_cast<int16_t>(region.Y0 + row);
                         }
