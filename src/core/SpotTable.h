@@ -4,12 +4,25 @@
 // (element 0 is unused), the detection parameters and the geometry of the analysis.
 // The segmentation file stores the rows in exactly this order, row by row.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+
+#include "core/Arrays.h"
 
 namespace gelmira {
 
 constexpr int MaxSpots = 1500;
+
+// The highest spot number in a label map. Labels are read as signed numbers, so background
+// (0) and the pixels of removed spots (65534, that is -2) lie below every spot.
+inline int32_t LargestSpotNumber(const TWordArray& labels) {
+    int16_t largest = 0;
+    for (std::ptrdiff_t i = 0; i < labels.Count(); ++i) {
+        largest = std::max(largest, static_cast<int16_t>(labels.Data[i]));
+    }
+    return largest;
+}
 
 template <typename T>
 using SpotRow = std::array<T, MaxSpots + 1>;

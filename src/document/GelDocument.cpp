@@ -219,10 +219,7 @@ void GelDocument::ComputeGreyRangeAndSpotCount() {
             GreyMax = std::max(GreyMax, grey);
         }
     }
-    // Labels hold signed spot numbers; 65534 (-2) marks pixels of removed spots.
-    for (std::ptrdiff_t i = 0; i < Labels.Count(); ++i) {
-        SpotCount = std::max<int32_t>(SpotCount, static_cast<int16_t>(Labels.Data[i]));
-    }
+    SpotCount = std::max(SpotCount, LargestSpotNumber(Labels));
 }
 
 }  // namespace gelmira

@@ -21,12 +21,7 @@ DetectionResult GelDocument::Quantisieren(const DetectionSettings& settings, Pro
     SpotCount = 0;
     SpotsValid = false;
     CalcChanges(progress);
-    // Pixels of removed spots hold 65534, which read as signed is below every spot.
-    int32_t largest = 0;
-    for (std::ptrdiff_t i = 0; i < Labels.Count(); ++i) {
-        largest = std::max<int32_t>(largest, static_cast<int16_t>(Labels.Data[i]));
-    }
-    SpotCount = std::min<int32_t>(largest, MaxSpots);
+    SpotCount = std::min<int32_t>(LargestSpotNumber(Labels), MaxSpots);
     progress.SetStatus(Message());
     Modified = true;
     return result;

@@ -149,15 +149,6 @@ bool InsideImage(const TSpotTable& spots, const TGeometry& geometry, int32_t wid
            InRange(geometry[RegionY0], height - 1) && InRange(geometry[RegionY1], height - 1);
 }
 
-// The largest label read as a signed number: background and removed spots are below 1.
-int16_t LargestLabel(const uint16_t* labels, std::ptrdiff_t count) {
-    int16_t largest = 0;
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        largest = std::max(largest, static_cast<int16_t>(labels[i]));
-    }
-    return largest;
-}
-
 // Reads everything before the label map and checks it. Returns the message key of the
 // reason when the file is refused.
 std::string ParseHeader(std::span<const uint8_t> header, bool older, int32_t width, int32_t height,
@@ -231,7 +222,7 @@ float ClampedRegion(float value, int32_t last) {
 // numbers written as background, block by block.
 bool WriteLabels(BinaryFile& file, const TWordArray& labels) {
     const std::ptrdiff_t count = labels.Count();
-    if (LargestLabel(labels.Data.get(), count) <= MaxSpots) {
+    if (LargestSpotNumber(labels) <= MaxSpots) {
         return labels.WriteTo(file, count);
     }
     constexpr std::ptrdiff_t BlockWords = 16384;
@@ -299,7 +290,7 @@ SegReadResult ReadSegFile(const std::string& path, int32_t width, int32_t height
         // The file shrank after its size was taken.
         return Refused("SegGrößeFalsch");
     }
-    if (LargestLabel(analysis.Labels.Data.get(), labelCount) > MaxSpots) {
+    if (LargestSpotNumber(analysis.Labels) > MaxSpots) {
         return Refused("SegNummerUngültig");
     }
     return SegReadResult{SegStatus::Loaded, {}};
