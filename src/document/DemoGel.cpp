@@ -3,39 +3,40 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace gelmira {
 
 namespace {
 
-constexpr int DemoSpots = 120;
 constexpr double GreyPerOD = 256.0 / 3.0;  // one grey level is 3/256 optical density
 
 // The distributions of <random> differ between standard libraries; the engine's raw
 // output does not, so the picture is built from that alone.
 class DemoRandom {
 public:
+    explicit DemoRandom(uint32_t seed) : engine_(seed) {}
     // A value in [0, 1).
     double Uniform() { return static_cast<double>(engine_() >> 8) / 16777216.0; }
     double Between(double low, double high) { return low + (high - low) * Uniform(); }
 
 private:
-    std::mt19937 engine_{19991231u};
-};
-
-struct DemoSpot {
-    double X, Y;            // centre, 0-based pixels, y downwards
-    double SigmaX, SigmaY;  // in pixels
-    double Depth;           // peak optical density above the background
+    std::mt19937 engine_;
 };
 
 }  // namespace
 
-TByteArray MakeDemoGel(int32_t width, int32_t height) {
-    DemoRandom random;
-    std::vector<DemoSpot> spots(DemoSpots);
-    for (DemoSpot& spot : spots) {
+double DemoGelSpot::PeakGrey() const {
+    return Depth * GreyPerOD;
+}
+
+DemoGel MakeDemoGel(const DemoGelOptions& options) {
+    const int32_t width = options.Width;
+    const int32_t height = options.Height;
+    DemoRandom random(options.Seed);
+    std::vector<DemoGelSpot> spots(static_cast<std::size_t>(std::max(options.Spots, 0)));
+    for (DemoGelSpot& spot : spots) {
         spot.X = random.Between(0.05, 0.95) * width;
         spot.Y = random.Between(0.08, 0.95) * height;
         spot.SigmaX = random.Between(2.0, 8.0);
@@ -53,7 +54,19 @@ TByteArray MakeDemoGel(int32_t width, int32_t height) {
                 0.20 + 0.06 * x / width + 0.04 * y / height;
         }
     }
-    for (const DemoSpot& spot : spots) {
+    if (options.Streaks) {
+        // A vertical lane streak at 30 % of the width and a horizontal one at 60 % of the
+        // height, each a soft band of about 0.15 optical density.
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const double across = (x - 0.3 * width) / 12.0;
+                const double down = (y - 0.6 * height) / 20.0;
+                density[static_cast<std::size_t>(y) * width + x] +=
+                    0.16 * std::exp(-across * across) + 0.12 * std::exp(-down * down);
+            }
+        }
+    }
+    for (const DemoGelSpot& spot : spots) {
         // Beyond four sigma a spot adds far less than one grey level.
         const int32_t left = std::max(0, static_cast<int32_t>(spot.X - 4 * spot.SigmaX));
         const int32_t right = std::min(width - 1, static_cast<int32_t>(spot.X + 4 * spot.SigmaX));
@@ -79,7 +92,14 @@ TByteArray MakeDemoGel(int32_t width, int32_t height) {
             gel.Pixel0(x, y) = static_cast<uint8_t>(std::clamp(std::lround(grey), 0L, 255L));
         }
     }
-    return gel;
+    return {std::move(gel), std::move(spots)};
+}
+
+TByteArray MakeDemoGel(int32_t width, int32_t height) {
+    DemoGelOptions options;
+    options.Width = width;
+    options.Height = height;
+    return MakeDemoGel(options).Image;
 }
 
 }  // namespace gelmira

@@ -86,8 +86,13 @@ std::string IsoDate(double date) {
     return text;
 }
 
-TEST(CliInfo, PrintsSizeGreyRangeAndSpotsOfAFixture) {
-    const std::string path = GELMIRA_FIXTURES "/gel_small.bmp";
+TEST(CliInfo, PrintsSizeGreyRangeAndSpotsOfAGel) {
+    TempDir dir;
+    const std::string path = dir.File("gel_small.bmp");
+    const TByteArray gel = MakeDemoGel(321, 256);
+    WriteFileBytes(path, testing::MakeBmpBytes(321, 256, [&gel](int x, int row) {
+                       return gel.Pixel0(x, 255 - row);
+                   }));
     // The grey range straight from the file: 256 rows of 324 bytes, 321 of them pixels.
     const std::string bytes = ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), 1078u + 324u * 256u);

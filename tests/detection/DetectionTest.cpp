@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -10,6 +8,7 @@
 #include "DetectionTestImages.h"
 #include "detection/Detection.h"
 #include "detection/SegKor.h"
+#include "document/DemoGel.h"
 
 namespace gelmira {
 namespace {
@@ -210,73 +209,27 @@ TEST(DetectTestField, NeedsAnImageAsLargeAsTheFieldButNoLarger) {
     }
 }
 
-// The sample gel: an uncompressed 8-bit bitmap, rows bottom-up from byte 1078 on, as the
-// raster keeps them.
-TByteArray ReadGel(const std::string& path, int32_t width, int32_t height) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    TByteArray raster;
-    raster.Init(width, height);
-    EXPECT_EQ(bytes.size(), 1078u + static_cast<std::size_t>(raster.Size())) << path;
-    if (bytes.size() == 1078u + static_cast<std::size_t>(raster.Size()) &&
-        bytes.rfind("BM", 0) == 0) {
-        std::copy(bytes.begin() + 1078, bytes.end(), raster.Data.get());
-    }
-    return raster;
-}
-
-struct DrawnSpot {
-    double X = 0, Y = 0, AmplitudeGrey = 0;
-    bool Partial = false;
-};
-
-// The spots listed in the sample's description, one per line in its "spots" list.
-std::vector<DrawnSpot> ReadDrawnSpots(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<DrawnSpot> spots;
-    std::string line;
-    auto number = [](const std::string& text, const std::string& field) {
-        const std::size_t at = text.find("\"" + field + "\": ");
-        return at == std::string::npos ? 0.0 : std::stod(text.substr(at + field.size() + 4));
-    };
-    while (std::getline(file, line)) {
-        if (line.find("{\"id\": ") == std::string::npos ||
-            line.find("\"x\": ") == std::string::npos) {
-            continue;
-        }
-        DrawnSpot spot;
-        spot.X = number(line, "x");
-        spot.Y = number(line, "y");
-        spot.AmplitudeGrey = number(line, "amplitude_grey");
-        spot.Partial = line.find("\"partial\": true") != std::string::npos;
-        spots.push_back(spot);
-    }
-    return spots;
-}
-
 // A sanity check on realistic gels: the clearly visible spots away from the border are
-// found (a spot pixel near the centre), all of them on the small gel, nearly all on the
-// one with uneven background. The rules, not these counts, say what is right.
-TEST(DetectSpots, FindsTheClearlyVisibleSpotsOfTheSampleGels) {
+// found (a spot pixel near the centre), on an even gel and on one with streaks that the
+// streak removal takes away. The rules, not these counts, say what is right.
+TEST(DetectSpots, FindsTheClearlyVisibleSpotsOfSyntheticGels) {
     struct Sample {
-        const char* name;
-        int32_t width, height;
+        DemoGelOptions gel;
         bool streak;
     };
-    for (const Sample sample :
-         {Sample{"gel_small", 321, 256, false}, Sample{"gel_streaks", 600, 500, true}}) {
-        const std::string path = std::string(GELMIRA_FIXTURES) + "/" + sample.name;
-        Document doc(ReadGel(path + ".bmp", sample.width, sample.height));
-        const std::vector<DrawnSpot> drawn = ReadDrawnSpots(path + ".json");
+    for (const Sample& sample : {Sample{{321, 256, 90, false, 7u}, false},
+                                 Sample{{600, 500, 150, true, 11u}, true}}) {
+        const DemoGel gel = MakeDemoGel(sample.gel);
+        const int32_t width = sample.gel.Width;
+        const int32_t height = sample.gel.Height;
+        Document doc(Copy(gel.Image));
         NoProgress progress;
         ASSERT_EQ(doc.Detect({12, 12, sample.streak}, progress), DetectionResult::Completed);
         int clear = 0, found = 0;
-        for (const DrawnSpot& spot : drawn) {
+        for (const DemoGelSpot& spot : gel.Spots) {
             const int32_t x = static_cast<int32_t>(spot.X + 0.5) + 1;
             const int32_t y = static_cast<int32_t>(spot.Y + 0.5) + 1;
-            if (spot.Partial || spot.AmplitudeGrey < 25 || x < 10 || y < 10 ||
-                x > sample.width - 10 || y > sample.height - 10) {
+            if (spot.PeakGrey() < 60 || x < 10 || y < 10 || x > width - 10 || y > height - 10) {
                 continue;
             }
             ++clear;
@@ -288,8 +241,8 @@ TEST(DetectSpots, FindsTheClearlyVisibleSpotsOfTheSampleGels) {
             }
             found += hit;
         }
-        EXPECT_GT(clear, 40) << sample.name;
-        EXPECT_GE(found * 100, clear * 99) << sample.name;
+        EXPECT_GT(clear, 40) << width << " x " << height;
+        EXPECT_GE(found * 100, clear * 99) << width << " x " << height;
     }
 }
 

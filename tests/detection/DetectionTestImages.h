@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,14 +79,20 @@ inline bool SameLabels(const TWordArray& a, const TWordArray& b) {
            std::memcmp(a.Data.get(), b.Data.get(), static_cast<std::size_t>(a.Count()) * 2) == 0;
 }
 
+// "(x, y): a vs b". Streamed rather than concatenated: GCC 12 warns wrongly (-Wrestrict)
+// about chains of std::string additions in optimised builds.
+inline std::string DifferenceText(int32_t x, int32_t y, int a, int b) {
+    std::ostringstream text;
+    text << '(' << x << ", " << y << "): " << a << " vs " << b;
+    return text.str();
+}
+
 // The first pixel where two rasters differ, for failure messages.
 inline std::string FirstDifference(const TByteArray& a, const TByteArray& b) {
     for (int32_t y = 1; y <= a.Height; ++y) {
         for (int32_t x = 1; x <= a.Width; ++x) {
             if (a.Pixel(x, y) != b.Pixel(x, y)) {
-                return "(" + std::to_string(x) + ", " + std::to_string(y) +
-                       "): " + std::to_string(a.Pixel(x, y)) + " vs " +
-                       std::to_string(b.Pixel(x, y));
+                return DifferenceText(x, y, a.Pixel(x, y), b.Pixel(x, y));
             }
         }
     }
@@ -96,8 +103,7 @@ inline std::string FirstDifference(const TWordArray& a, const TWordArray& b) {
     for (int32_t y = 1; y <= a.Height; ++y) {
         for (int32_t x = 1; x <= a.Width; ++x) {
             if (a.Item(x, y) != b.Item(x, y)) {
-                return "(" + std::to_string(x) + ", " + std::to_string(y) +
-                       "): " + std::to_string(a.Item(x, y)) + " vs " + std::to_string(b.Item(x, y));
+                return DifferenceText(x, y, a.Item(x, y), b.Item(x, y));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "core/StringHashtable.h"
 #include "document/BmpFile.h"
 #include "document/BmpTestFiles.h"
+#include "document/DemoGel.h"
 #include "document/GelDocument.h"
 #include "support/TestSupport.h"
 
@@ -82,6 +83,13 @@ TEST(BmpFile, SavedFileHasTheStandardHeadersAndZeroPadding) {
     EXPECT_EQ(saved, MakeBmpBytes(101, 10, Pattern, 0));
 }
 
+// A realistic picture in a standard file: the demo gel, rows padded.
+std::string DemoGelBytes(int width, int height) {
+    const TByteArray gel = MakeDemoGel(width, height);
+    return MakeBmpBytes(width, height,
+                        [&gel, height](int x, int row) { return gel.Pixel0(x, height - 1 - row); });
+}
+
 TEST(BmpFile, SaveReproducesStandardFilesByteForByte) {
     struct Case {
         const char* Name;
@@ -90,7 +98,7 @@ TEST(BmpFile, SaveReproducesStandardFilesByteForByte) {
     const Case cases[] = {
         {"generated 101 x 10", MakeBmpBytes(101, 10, Pattern)},
         {"generated 1 x 1", MakeBmpBytes(1, 1, Pattern)},
-        {"gel_small.bmp", ReadFileBytes(GELMIRA_FIXTURES "/gel_small.bmp")},
+        {"demo gel 321 x 256", DemoGelBytes(321, 256)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
