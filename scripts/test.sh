@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs what Gelmira needs, builds it with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test. The output ends with ctest's summary.
+# Installs what Gelmira needs, builds it optimised and with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test in both builds. The output ends with
+# ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+
+# An optimised build first: GCC warns differently at -O3 than at -O1, and every warning
+# is an error. Its tests run too, since optimisation can also change what code does.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build-release
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-release --output-on-failure -j "$(nproc)"
+
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGELMIRA_SANITIZE=ON \
     -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
 cmake --build build-test
