@@ -12,13 +12,12 @@
 #include "app/FileDialog.h"
 #include "app/GelImage.h"
 #include "app/SpotWin.h"
+#include "document/DemoGel.h"
 
 using namespace gelmira;
 using namespace gelmira::testing;
 
 namespace {
-
-const QString SmallGel = QString(GELMIRA_FIXTURES) + "/gel_small.bmp";
 
 std::vector<std::string> Titles(const ScriptedUserInterface& ui) {
     std::vector<std::string> titles;
@@ -37,6 +36,9 @@ class GelWindowsTest : public QObject {
 private:
     TempDir dataDir_;
     ScriptedUserInterface ui_;
+    // A 321 x 256 demo gel written once for the tests that open a file.
+    TempDir gelDir_;
+    QString smallGel_;
 
     std::unique_ptr<TMainWin> NewWindow() {
         ui_.Asked.clear();
@@ -47,6 +49,11 @@ private:
     }
 
 private slots:
+    void initTestCase() {
+        smallGel_ = QString::fromStdString(gelDir_.File("gel_small.bmp"));
+        QVERIFY(SaveBmp(smallGel_.toStdString(), MakeDemoGel(321, 256)));
+    }
+
     void palette() {
         const QList<QRgb> colours = GelPalette();
         QCOMPARE(colours.size(), 256);
@@ -84,10 +91,10 @@ private slots:
 
     void openingAGel() {
         auto win = NewWindow();
-        QVERIFY(win->OpenImage(SmallGel));
+        QVERIFY(win->OpenImage(smallGel_));
         QCOMPARE(win->GelWindows().size(), 1);
         TSpotWin* gel = win->GelWindows().first();
-        const QString fullPath = QFileInfo(SmallGel).absoluteFilePath();
+        const QString fullPath = QFileInfo(smallGel_).absoluteFilePath();
         QCOMPARE(gel->windowTitle(), fullPath);
         QCOMPARE(gel->SubWindow()->windowTitle(), fullPath);
         QCOMPARE(int(win->ToolMode()), 1);
@@ -96,7 +103,7 @@ private slots:
         QCOMPARE(gel->Document().Zoom, 1.0f);
         QCOMPARE(gel->Image()->size(), QSize(321, 256));
         QCOMPARE(gel->Image()->Picture().pixelIndex(0, 0), gel->Document().ImageData.Pixel0(0, 0));
-        QCOMPARE(win->OpenDialog()->InitialDir, QFileInfo(SmallGel).absolutePath());
+        QCOMPARE(win->OpenDialog()->InitialDir, QFileInfo(smallGel_).absolutePath());
         // The gel has no analysis beside it yet, which the document may mention; the image
         // itself is accepted and shown.
         for (const std::string& key : ui_.AskedKeys()) {
@@ -107,11 +114,11 @@ private slots:
     void relativePathGivesAFullCaption() {
         auto win = NewWindow();
         const QString current = QDir::currentPath();
-        QDir::setCurrent(GELMIRA_FIXTURES);
+        QDir::setCurrent(QFileInfo(smallGel_).absolutePath());
         const bool opened = win->OpenImage("gel_small.bmp");
         QDir::setCurrent(current);
         QVERIFY(opened);
-        QCOMPARE(win->ActiveGel()->windowTitle(), QFileInfo(SmallGel).absoluteFilePath());
+        QCOMPARE(win->ActiveGel()->windowTitle(), QFileInfo(smallGel_).absoluteFilePath());
     }
 
     void openCommandRunsTheOpenDialog() {
@@ -127,7 +134,7 @@ private slots:
         QVERIFY(win->GelWindows().isEmpty());
         QCOMPARE(int(win->ToolMode()), 0);
 
-        answer = SmallGel;
+        answer = smallGel_;
         win->findChild<QToolButton*>("SpeedOeffnen")->click();
         QCOMPARE(win->GelWindows().size(), 1);
         QCOMPARE(int(win->ToolMode()), 1);
