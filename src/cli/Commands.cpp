@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <ostream>
 
 #include "core/Dates.h"
@@ -96,7 +97,12 @@ std::string CliUserInterface::Resolve(const Message& message) const {
 }
 
 Answer CliUserInterface::Ask(const Message& title, const Message& text, Buttons buttons, Icon) {
-    err_ << TerminalLines(Resolve(title)) << ": " << TerminalLines(Resolve(text)) << '\n';
+    // The document's messages about a file start with "File " and its name.
+    const auto& pieces = text.Pieces();
+    const bool namesAFile =
+        !pieces.empty() && !pieces[0].IsKey && pieces[0].Value.starts_with("File ");
+    const std::string heading = namesAFile || image_.empty() ? Resolve(title) : image_;
+    err_ << TerminalLines(heading) << ": " << TerminalLines(Resolve(text)) << '\n';
     return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
 }
 
@@ -126,80 +132,226 @@ OpenResult OpenGel(GelDocument& document, const std::string& image, UserInterfac
     return messages.Shown() ? OpenResult::AnalysisRefused : OpenResult::Opened;
 }
 
-int Info(const std::vector<std::string>& images, std::ostream& out, UserInterface& ui) {
-    int result = ExitOk;
+namespace {
+
+// One image of the info command: false when it or its analysis was refused.
+bool InfoOfImage(const std::string& image, const CliContext& context) {
+    CliUserInterface ui(context.Language, context.Err, image);
     NoProgress progress;
+    GelDocument document;
+    const OpenResult opened = OpenGel(document, image, ui);
+    if (opened == OpenResult::Failed) {
+        return false;
+    }
+    // As the image information box does: the table is brought up to date only for
+    // gels that were analysed.
+    const bool analysed = document.QuantParams[RegionSet] != 0;
+    if (analysed) {
+        document.CalcChanges(progress);
+    }
+    context.Out << document.Caption << '\n'
+                << "  Width      : " << document.ImgWidth << " Pixel\n"
+                << "  Height     : " << document.ImgHeight << " Pixel\n"
+                << "  Grey range : " << document.GreyMin << ".." << document.GreyMax << '\n'
+                << "  Created    : " << DateText(document.CreationDate) << '\n'
+                << "  Changed    : " << DateText(document.LastChange) << '\n'
+                << "  Segmented  : " << (analysed ? "yes" : "no") << '\n'
+                << "  Spots found: " << document.ExistingSpots() << '\n'
+                << "  SpotCount  : " << document.SpotCount << '\n';
+    if (analysed) {
+        context.Out << "  Separation : " << document.QuantParams[SeparationParam] << '\n'
+                    << "  Area param : " << document.QuantParams[AreaParam] << '\n';
+    }
+    return opened == OpenResult::Opened;
+}
+
+// Runs the work on one image; running out of memory refuses that image like any other
+// failure, and the images after it are still processed.
+template <typename Work>
+bool ForImage(const std::string& image, const CliContext& context, Work work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        CliUserInterface ui(context.Language, context.Err, image);
+        ui.Ask(Message::Text("Gelmira"), Message::Key(OutOfMemoryKey), Buttons::Ok,
+               Icon::Warning);
+        return false;
+    }
+}
+
+int RunInfo(const std::vector<std::string>& images, const CliContext& context) {
+    if (images.empty()) {
+        context.Err << "gelmira-cli info: no image given\n";
+        return ExitUsage;
+    }
+    int result = ExitOk;
     for (const std::string& image : images) {
-        GelDocument document;
-        const OpenResult opened = OpenGel(document, image, ui);
-        if (opened == OpenResult::Failed) {
+        if (!ForImage(image, context, [&] { return InfoOfImage(image, context); })) {
             result = ExitFailed;
-            continue;
-        }
-        if (opened == OpenResult::AnalysisRefused) {
-            result = ExitFailed;
-        }
-        // As the image information box does: the table is brought up to date only for
-        // gels that were analysed.
-        const bool analysed = document.QuantParams[RegionSet] != 0;
-        if (analysed) {
-            document.CalcChanges(progress);
-        }
-        out << document.Caption << '\n'
-            << "  Width      : " << document.ImgWidth << " Pixel\n"
-            << "  Height     : " << document.ImgHeight << " Pixel\n"
-            << "  Grey range : " << document.GreyMin << ".." << document.GreyMax << '\n'
-            << "  Created    : " << DateText(document.CreationDate) << '\n'
-            << "  Changed    : " << DateText(document.LastChange) << '\n'
-            << "  Segmented  : " << (analysed ? "yes" : "no") << '\n'
-            << "  Spots found: " << document.ExistingSpots() << '\n'
-            << "  SpotCount  : " << document.SpotCount << '\n';
-        if (analysed) {
-            out << "  Separation : " << document.QuantParams[SeparationParam] << '\n'
-                << "  Area param : " << document.QuantParams[AreaParam] << '\n';
         }
     }
     return result;
 }
 
-int Spots(const std::string& image, std::ostream& out, UserInterface& ui) {
-    GelDocument document;
-    if (OpenGel(document, image, ui) != OpenResult::Opened) {
-        return ExitFailed;
+int RunSpots(const std::vector<std::string>& arguments, const CliContext& context) {
+    if (arguments.size() != 1) {
+        context.Err << "gelmira-cli spots: give exactly one image\n";
+        return ExitUsage;
     }
-    out << TerminalList(SpotListText(document));
-    return ExitOk;
+    const std::string& image = arguments[0];
+    const bool listed = ForImage(image, context, [&] {
+        CliUserInterface ui(context.Language, context.Err, image);
+        GelDocument document;
+        if (OpenGel(document, image, ui) != OpenResult::Opened) {
+            return false;
+        }
+        context.Out << TerminalList(SpotListText(document));
+        return true;
+    });
+    return listed ? ExitOk : ExitFailed;
 }
 
-int Demo(const std::string& path, std::ostream& out, UserInterface& ui) {
+int RunDemo(const std::vector<std::string>& arguments, const CliContext& context) {
+    if (arguments.size() != 1) {
+        context.Err << "gelmira-cli demo: give exactly one file to write\n";
+        return ExitUsage;
+    }
+    const std::string& path = arguments[0];
     const TByteArray gel = MakeDemoGel();
     if (!SaveBmp(path, gel)) {
+        CliUserInterface ui(context.Language, context.Err, path);
         ui.Ask(Message::Text("Info"),
                Message::Text("File " + path + " ").AddKey("KannNichtErstelltWerden"), Buttons::Ok,
                Icon::Information);
         return ExitFailed;
     }
-    out << path << ": " << gel.Width << " x " << gel.Height << " demo gel written\n";
+    context.Out << path << ": " << gel.Width << " x " << gel.Height << " demo gel written\n";
     return ExitOk;
+}
+
+int RunQuantify(const std::vector<std::string>& arguments, const CliContext& context) {
+    QuantifyOptions options;
+    if (!ParseQuantify(arguments, options, context.Err)) {
+        return ExitUsage;
+    }
+    return Quantify(options, context);
+}
+
+constexpr Command CommandTable[] = {
+    {"quantify", "[--separation N] [--area N] [--streak] [-j N] IMAGE.bmp...",
+     "detect the spots of each gel image and save its analysis",
+     "Detects the spots of each gel image as \"Analyse\" > \"Quantisierung\" of the program\n"
+     "does, and saves image, segmentation file (.SEG) and spot list (.TXT) together: all\n"
+     "three are replaced, or none of them. An image whose segmentation file is damaged is\n"
+     "not quantified, so that the file can still be rescued.\n"
+     "\n"
+     "Options:\n"
+     "  --separation N   separation parameter, 1..1000 (default 12)\n"
+     "  --area N         area parameter, 1..1000 (default 12)\n"
+     "  --streak         remove streaks before the segmentation\n"
+     "  -j N             work on N images at a time, 1..64 (default 1)\n",
+     RunQuantify},
+    {"info", "IMAGE.bmp...", "show size, grey range, dates and analysis of each gel image",
+     "Shows size, grey range, dates, detection parameters and spot counts of each gel image.\n",
+     RunInfo},
+    {"spots", "IMAGE.bmp", "print the spot list of a gel image",
+     "Prints the spot list of a gel image: the columns of its .TXT file, one spot a line,\n"
+     "with LF line ends.\n",
+     RunSpots},
+    {"demo", "OUT.bmp", "write a synthetic demo gel",
+     "Writes a synthetic demo gel of 600 x 500 pixels to OUT.bmp.\n", RunDemo},
+};
+
+constexpr const char* ExitStatusText =
+    "Exit status: 0 on success, 1 when a file could not be read, was refused or could\n"
+    "not be written (the other images are still processed), 2 on a usage error.\n";
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& command : CommandTable) {
+        if (name == command.Name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+bool IsHelp(const std::string& argument) {
+    return argument == "--help" || argument == "-h";
+}
+
+// "--help" among a command's options; after "--" it would be a file name.
+bool AsksForHelp(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--") {
+            return false;
+        }
+        if (IsHelp(argument)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::span<const Command> Commands() {
+    return CommandTable;
 }
 
 void PrintUsage(std::ostream& out) {
     out << "Usage: gelmira-cli COMMAND [ARGUMENTS]\n"
+           "       gelmira-cli COMMAND --help\n"
            "\n"
-           "Commands:\n"
-           "  quantify [--separation N] [--area N] [--streak] [-j N] IMAGE.bmp...\n"
-           "                      detect the spots of each gel image (separation and area\n"
-           "                      parameters 1..1000, both 12 by default; --streak removes\n"
-           "                      streaks first) and save image, segmentation file (.SEG)\n"
-           "                      and spot list (.TXT); -j N works on N images at a time\n"
-           "  info IMAGE.bmp...   show size, grey range, dates and analysis of each gel image\n"
-           "  spots IMAGE.bmp     print the spot list of a gel image (the columns of its\n"
-           "                      .TXT file, LF line ends)\n"
-           "  demo OUT.bmp        write a synthetic demo gel (600 x 500 pixels)\n"
-           "  --help              show this text\n"
+           "Commands:\n";
+    for (const Command& command : CommandTable) {
+        out << "  " << command.Name << ' ' << command.Arguments << "\n      " << command.Summary
+            << '\n';
+    }
+    out << "  --help\n      show this text; COMMAND --help shows the usage of one command\n"
            "\n"
-           "Exit status: 0 on success, 1 when a file could not be read, was refused or could\n"
-           "not be written (the other images are still processed), 2 on a usage error.\n";
+        << ExitStatusText;
+}
+
+void PrintCommandUsage(const Command& command, std::ostream& out) {
+    out << "Usage: gelmira-cli " << command.Name << ' ' << command.Arguments << "\n\n"
+        << command.Description << "  --help           show this text\n\n"
+        << ExitStatusText;
+}
+
+int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.empty()) {
+        PrintUsage(err);
+        return ExitUsage;
+    }
+    const std::string& name = arguments[0];
+    if (IsHelp(name) || name == "help") {
+        if (arguments.size() == 2 && FindCommand(arguments[1]) != nullptr) {
+            PrintCommandUsage(*FindCommand(arguments[1]), out);
+        } else {
+            PrintUsage(out);
+        }
+        return ExitOk;
+    }
+    const Command* command = FindCommand(name);
+    if (command == nullptr) {
+        err << "gelmira-cli: unknown command " << name << "\n\n";
+        PrintUsage(err);
+        return ExitUsage;
+    }
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    if (AsksForHelp(rest)) {
+        PrintCommandUsage(*command, out);
+        return ExitOk;
+    }
+    TStringHashtable language;
+    LoadEnglish(language);
+    const CliContext context{out, err, language};
+    const int result = command->Run(rest, context);
+    if (result == ExitUsage) {
+        err << '\n';
+        PrintCommandUsage(*command, err);
+    }
+    return result;
 }
 
 }  // namespace gelmira::cli

@@ -1,8 +1,10 @@
 #pragma once
 
-// The subcommands of gelmira-cli. Each returns the process exit code.
+// The subcommands of gelmira-cli. Every command is a row of one table with its usage text,
+// so that each of them, also one added later, answers "COMMAND --help" the same way.
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,22 +24,51 @@ constexpr int ExitUsage = 2;
 
 // Shows messages on standard error in the language of the table and answers every
 // question with its first button. Keys the table does not hold are printed as they are,
-// so a missing language file still leaves readable output.
+// so a missing language file still leaves readable output. A message about a file shows as
+// "TITLE: File NAME …"; any other message about the image `image` shows as "IMAGE: TEXT",
+// so that in a batch every message says which file it is about.
 class CliUserInterface final : public UserInterface {
 public:
-    CliUserInterface(const TStringHashtable& language, std::ostream& err)
-        : language_(language), err_(err) {}
+    CliUserInterface(const TStringHashtable& language, std::ostream& err, std::string image = {})
+        : language_(language), err_(err), image_(std::move(image)) {}
     Answer Ask(const Message& title, const Message& text, Buttons buttons, Icon icon) override;
     std::string Resolve(const Message& message) const;
 
 private:
     const TStringHashtable& language_;
     std::ostream& err_;
+    std::string image_;
 };
 
 // Loads "Gelmira-EN.txt" from beside the executable, or from ../share/gelmira of an
 // installation; the table stays empty when neither exists.
 void LoadEnglish(TStringHashtable& language);
+
+// What every command works with: the two output streams and the message texts.
+struct CliContext {
+    std::ostream& Out;
+    std::ostream& Err;
+    const TStringHashtable& Language;
+};
+
+struct Command {
+    const char* Name;
+    const char* Arguments;    // what follows the name on the command line
+    const char* Summary;      // one line for the list of commands
+    const char* Description;  // the rest of the command's usage text, lines ended by '\n'
+    // Runs the command on the arguments after its name and returns the exit code;
+    // ExitUsage after a mistake in the arguments, which it has explained on context.Err.
+    int (*Run)(const std::vector<std::string>& arguments, const CliContext& context);
+};
+
+// Every command, in the order the usage text lists them.
+std::span<const Command> Commands();
+
+// The whole program, given its arguments without the program's name; returns the exit code.
+int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+void PrintUsage(std::ostream& out);
+void PrintCommandUsage(const Command& command, std::ostream& out);
 
 enum class OpenResult {
     Failed,           // the image was refused
@@ -48,13 +79,6 @@ enum class OpenResult {
 // Opens an image as the gel window does. That an image has no segmentation file yet is
 // normal for a batch tool and not reported; every other message goes to `ui`.
 OpenResult OpenGel(GelDocument& document, const std::string& image, UserInterface& ui);
-
-// Opens every image and prints its size, grey range, dates and analysis. Images that are
-// refused are reported through `ui`; the others are still shown.
-int Info(const std::vector<std::string>& images, std::ostream& out, UserInterface& ui);
-
-// Prints the spot list of an image: the columns of its TXT file, one spot a line.
-int Spots(const std::string& image, std::ostream& out, UserInterface& ui);
 
 struct QuantifyOptions {
     DetectionSettings Settings;  // 12, 12, no streak unless given
@@ -68,13 +92,7 @@ bool ParseQuantify(const std::vector<std::string>& arguments, QuantifyOptions& o
 
 // Detects the spots of every image with the quantification command's pipeline and saves
 // image, segmentation file and spot list as the save command does. Prints one line per
-// image, in the order given; messages go to `err` with the image's line.
-int Quantify(const QuantifyOptions& options, std::ostream& out, std::ostream& err,
-             const TStringHashtable& language);
-
-// Writes the demo gel to `path`.
-int Demo(const std::string& path, std::ostream& out, UserInterface& ui);
-
-void PrintUsage(std::ostream& out);
+// image, in the order given; messages go to Err with the image's line.
+int Quantify(const QuantifyOptions& options, const CliContext& context);
 
 }  // namespace gelmira::cli

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -37,7 +38,7 @@ ImageReport QuantifyImage(const std::string& image, const DetectionSettings& set
                           const TStringHashtable& language) {
     const auto start = std::chrono::steady_clock::now();
     std::ostringstream messages;
-    CliUserInterface ui(language, messages);
+    CliUserInterface ui(language, messages, image);
     NoProgress progress;
     ImageReport report;
     GelDocument document;
@@ -69,6 +70,22 @@ ImageReport QuantifyImage(const std::string& image, const DetectionSettings& set
             image + ": " + std::to_string(document.ExistingSpots()) + " spots, " + seconds + "\n";
     }
     return report;
+}
+
+// Running out of memory refuses the image like any other failure; the batch goes on.
+ImageReport QuantifyOrRefuse(const std::string& image, const DetectionSettings& settings,
+                             const TStringHashtable& language) {
+    try {
+        return QuantifyImage(image, settings, language);
+    } catch (const std::bad_alloc&) {
+        std::ostringstream messages;
+        CliUserInterface ui(language, messages, image);
+        ui.Ask(Message::Text("Gelmira"), Message::Key(OutOfMemoryKey), Buttons::Ok,
+               Icon::Warning);
+        ImageReport report;
+        report.Err = messages.str();
+        return report;
+    }
 }
 
 }  // namespace
@@ -119,8 +136,9 @@ bool ParseQuantify(const std::vector<std::string>& arguments, QuantifyOptions& o
     return true;
 }
 
-int Quantify(const QuantifyOptions& options, std::ostream& out, std::ostream& err,
-             const TStringHashtable& language) {
+int Quantify(const QuantifyOptions& options, const CliContext& context) {
+    std::ostream& out = context.Out;
+    std::ostream& err = context.Err;
     const std::size_t count = options.Images.size();
     std::vector<std::optional<ImageReport>> reports(count);
     std::atomic<std::size_t> next{0};
@@ -132,7 +150,8 @@ int Quantify(const QuantifyOptions& options, std::ostream& out, std::ostream& er
     // table and the printing, which keeps the lines in the order the images were given.
     const auto work = [&] {
         for (std::size_t i = next++; i < count; i = next++) {
-            ImageReport report = QuantifyImage(options.Images[i], options.Settings, language);
+            ImageReport report =
+                QuantifyOrRefuse(options.Images[i], options.Settings, context.Language);
             const std::lock_guard<std::mutex> lock(printing);
             reports[i] = std::move(report);
             for (; printed < count && reports[printed]; ++printed) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,19 +15,8 @@ namespace gelmira {
 namespace {
 
 constexpr std::size_t BufferSize = 1 << 16;
-
-// Saving through a symbolic link replaces the file it points to, not the link.
-std::filesystem::path ResolvedTarget(const std::string& target) {
-    std::error_code error;
-    const std::filesystem::path path(target);
-    if (std::filesystem::is_symlink(path, error)) {
-        const auto resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error) {
-            return resolved;
-        }
-    }
-    return path;
-}
+constexpr char TemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t TemporarySuffixSize = 6;
 
 bool WriteAll(int fd, const char* bytes, std::size_t size) {
     while (size > 0) {
@@ -54,20 +44,46 @@ void SyncDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
+std::string SaveTarget(const std::string& target, bool throughLink) {
+    std::error_code error;
+    const std::filesystem::path path(target);
+    if (throughLink && std::filesystem::is_symlink(path, error)) {
+        const auto resolved = std::filesystem::weakly_canonical(path, error);
+        if (!error) {
+            return resolved.string();
+        }
+    }
+    return target;
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& targetName) {
+    const std::size_t prefix = targetName.size() + 2;
+    if (targetName.empty() || name.size() != prefix + TemporarySuffixSize || name[0] != '.' ||
+        name.compare(1, targetName.size(), targetName) != 0 || name[prefix - 1] != '.') {
+        return false;
+    }
+    for (std::size_t i = prefix; i < name.size(); ++i) {
+        if (std::strchr(TemporaryLetters, name[i]) == nullptr || name[i] == '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
 AtomicFile::~AtomicFile() {
     Discard();
 }
 
-bool AtomicFile::Open(const std::string& target) {
+bool AtomicFile::Open(const std::string& target, bool throughLink) {
     Discard();
-    const std::filesystem::path path = ResolvedTarget(target);
+    const std::filesystem::path path = SaveTarget(target, throughLink);
     if (path.filename().empty()) {
         return false;
     }
     // The rename needs only a writable folder, so it would replace a write-protected image
     // or analysis that overwriting the file in place is refused: refuse it the same way.
     struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     if (replacing && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         return false;
     }
@@ -82,9 +98,8 @@ bool AtomicFile::Open(const std::string& target) {
     std::random_device random;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = prefix;
-        for (int i = 0; i < 6; ++i) {
-            static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-            temporary += Letters[random() % (sizeof(Letters) - 1)];
+        for (std::size_t i = 0; i < TemporarySuffixSize; ++i) {
+            temporary += TemporaryLetters[random() % (sizeof(TemporaryLetters) - 1)];
         }
         // Created like any new file, so that the umask and a default ACL of the folder apply.
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -172,6 +187,14 @@ bool AtomicFile::Commit(bool syncDirectory) {
     ::unlink(temporary_.c_str());
     temporary_.clear();
     return false;
+}
+
+std::string AtomicFile::Release() {
+    if (!finished_) {
+        return {};
+    }
+    finished_ = false;
+    return std::exchange(temporary_, std::string());
 }
 
 void AtomicFile::Discard() {

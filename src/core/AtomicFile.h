@@ -22,8 +22,12 @@ public:
 
     // Creates the temporary file for `target`; false when it cannot be created or when
     // `target` is a file that may not be written (write-protected, or not ours to write).
-    bool Open(const std::string& target);
+    // A `target` that is a symbolic link is replaced where it points when `throughLink`
+    // is set, otherwise the link itself is replaced.
+    bool Open(const std::string& target, bool throughLink = true);
     bool IsOpen() const { return fd_ >= 0; }
+    // Finish() succeeded and the temporary file is neither renamed nor released yet.
+    bool IsFinished() const { return finished_; }
 
     // Reading is not offered: the file is being written.
     bool BlockRead(void* buffer, std::size_t size) override;
@@ -41,8 +45,13 @@ public:
     bool Commit(bool syncDirectory = true);
     // Drops everything written so far and removes the temporary file.
     void Discard();
+    // Hands a finished temporary file over to the caller, who renames or removes it; the
+    // object forgets it. Empty when the file is not finished.
+    std::string Release();
 
     const std::string& TemporaryPath() const { return temporary_; }
+    // The file the temporary file replaces: the target, or where its link points.
+    const std::string& TargetPath() const { return target_; }
 
 private:
     bool Flush();
@@ -54,5 +63,13 @@ private:
     std::string temporary_;
     std::vector<char> buffer_;
 };
+
+// The file a save of `target` replaces: where a symbolic link points when `throughLink` is
+// set, otherwise `target` itself.
+std::string SaveTarget(const std::string& target, bool throughLink);
+
+// Whether `name` has the form of a temporary file of a target named `targetName`: a dot,
+// the target's name, a dot and six lower-case letters or digits.
+bool IsTemporaryName(const std::string& name, const std::string& targetName);
 
 }  // namespace gelmira

@@ -13,4 +13,11 @@ struct SplitPathResult {
 // Splits a full path by scanning it backwards; both "/" and "\" separate directories.
 SplitPathResult SplitPath(const std::string& path);
 
+// The name of a file kept beside `path` with the extension `extension` (without dot): a
+// three-character extension of the file name ("gel.bmp", "G.BMP") is replaced, any other
+// name gets "." and the extension appended ("sub/ab" gives "sub/ab.SEG", "x.b" gives
+// "x.b.SEG"), so that the companion always stays in the folder of `path` and never takes
+// the name of another file there.
+std::string CompanionFileName(const std::string& path, const std::string& extension);
+
 }  // namespace gelmira

@@ -72,6 +72,15 @@ std::string CheckBmpHeaders(std::span<const uint8_t> headers, int64_t fileSize, 
     if (coloursUsed != 0 && coloursUsed != 256) {
         return "BmpFarbtabelle";
     }
+    // The pixels follow both headers and the 256 entries of the colour table; an offset
+    // inside them would read header bytes as pixels.
+    const int64_t tableStart = int64_t{BmpFileHeaderSize} + infoSize;
+    if (pixelOffset < tableStart) {
+        return "BmpKopfUngültig";
+    }
+    if (pixelOffset < tableStart + 4 * 256) {
+        return "BmpFarbtabelle";
+    }
     // Both terms fit easily in 64 bits: at most 2^32 and 2^16 * 2^16.
     if (int64_t{pixelOffset} > fileSize ||
         int64_t{pixelOffset} + StrideOf(width) * height > fileSize) {

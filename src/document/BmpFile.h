@@ -31,12 +31,14 @@ struct BmpLayout {
 // text and fills `layout` when the file is an image we can read, otherwise the message
 // key that says why not ("BmpKeinBitmap", "BmpKopfUngültig", "BmpNicht8Bit",
 // "BmpKomprimiert", "BmpKopfstehend", "BmpGrößeUngültig", "BmpFarbtabelle",
-// "BmpAbgeschnitten").
+// "BmpAbgeschnitten"). The pixels must start after the headers ("BmpKopfUngültig" when
+// they would overlap them) and after a colour table of 256 entries ("BmpFarbtabelle").
 std::string CheckBmpHeaders(std::span<const uint8_t> headers, int64_t fileSize, BmpLayout& layout);
 
 // Reads the bitmap at `path` into `raster`. Returns an empty text on success, otherwise
 // the message key of the reason ("KannDateiNichtLesen" when the file cannot be read at
-// all, or one of the keys of CheckBmpHeaders); `raster` is left as it was then.
+// all, or one of the keys of CheckBmpHeaders); `raster` is left as it was then. A valid
+// file too large for the memory there is throws std::bad_alloc, `raster` unchanged.
 std::string ReadBmp(const std::string& path, TByteArray& raster);
 
 // Writes `raster` as a complete bitmap: file header, information header, grey colour

@@ -2,21 +2,56 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "core/AtomicFile.h"
 #include "core/Dates.h"
+#include "core/SaveSet.h"
 #include "detection/SegKor.h"
 #include "document/BmpFile.h"
 #include "document/SegFile.h"
 
 namespace gelmira {
 
+namespace {
+
+// The files of a gel, in the order a save set keeps them. The image may be a symbolic link,
+// which saving writes through; the analysis and the spot list lie beside the name the user
+// opened and are never written through a link.
+enum GelFile : std::size_t { ImageFile, SegmentationFile, SpotListFile };
+
+std::vector<SetFile> GelFiles(const std::string& caption) {
+    return {{caption, true}, {SegFileName(caption), false}, {SpotListFileName(caption), false}};
+}
+
+}  // namespace
+
 bool GelDocument::Open(const std::string& fileName, UserInterface& ui, Progress&) {
-    // The image is read and checked completely before anything of the document changes,
-    // so a refused file leaves an open document as it was.
+    // Under the gel's lock, so that a save running elsewhere is not read half done; a save
+    // that was interrupted is finished first. A folder that cannot hold the lock file is
+    // read-only, and its gels are still opened.
+    SaveSet files(GelFiles(fileName));
+    files.Lock();
+
+    // The image is read and checked completely, and the label maps are allocated, before
+    // anything of the document changes, so a refused file leaves an open document as it
+    // was. A valid image may still be too large for the memory there is.
     TByteArray raster;
-    if (const std::string reason = ReadBmp(fileName, raster); !reason.empty()) {
+    TWordArray labels;
+    TWordArray undoLabels;
+    std::string reason;
+    try {
+        reason = ReadBmp(fileName, raster);
+        if (reason.empty()) {
+            labels.Init(raster.Width, raster.Height);
+            undoLabels.Init(raster.Width, raster.Height);
+        }
+    } catch (const std::bad_alloc&) {
+        reason = OutOfMemoryKey;
+    }
+    if (!reason.empty()) {
         Message text = Message::Text("File " + fileName + " ");
         text.AddKey("BildNichtLesbar").AddText("\r\n").AddKey(reason);
         ui.Ask(Message::Text("Gelmira"), text, Buttons::Ok, Icon::Warning);
@@ -32,8 +67,8 @@ bool GelDocument::Open(const std::string& fileName, UserInterface& ui, Progress&
     ImgWidth = static_cast<uint16_t>(raster.Width);
     ImgHeight = static_cast<uint16_t>(raster.Height);
     ImageData = std::move(raster);
-    Labels.Init(ImgWidth, ImgHeight);
-    UndoLabels.Init(ImgWidth, ImgHeight);
+    Labels = std::move(labels);
+    UndoLabels = std::move(undoLabels);
     UndoValid = false;
 
     OpenSeg(ui);
@@ -50,7 +85,13 @@ bool GelDocument::Open(const std::string& fileName, UserInterface& ui, Progress&
 void GelDocument::OpenSeg(UserInterface& ui) {
     const std::string fileName = SegFileName(Caption);
     SegAnalysis analysis;
-    const SegReadResult read = ReadSegFile(fileName, ImgWidth, ImgHeight, analysis);
+    SegReadResult read;
+    try {
+        read = ReadSegFile(fileName, ImgWidth, ImgHeight, analysis);
+    } catch (const std::bad_alloc&) {
+        // Refused like a damaged file: the file stays as it is until the user saves.
+        read = SegReadResult{SegStatus::Refused, OutOfMemoryKey};
+    }
     switch (read.Status) {
         case SegStatus::Loaded:
             CreationDate = analysis.CreationDate;
@@ -129,47 +170,43 @@ void GelDocument::OpenPasSeg() {
     Modified = true;
 }
 
-bool GelDocument::Save(UserInterface& ui, Progress& progress) {
+bool GelDocument::Save(UserInterface& ui, Progress& progress, const SaveStepHook& betweenSteps) {
     CalcChanges(progress);
-    // The image, the segmentation file and the spot list are each written in full before
-    // any of them replaces its old file, so that a full disk leaves the three old files
-    // together instead of a new image beside an old analysis.
-    AtomicFile image;
-    AtomicFile seg;
-    AtomicFile list;
-    std::string failedFile = Caption;
-    bool written = image.Open(Caption) && WriteBmp(image, ImageData) && image.Finish() &&
-                   SaveSeg(seg, list, failedFile);
-    if (written) {
-        const std::pair<AtomicFile*, std::string> files[] = {
-            {&image, Caption}, {&seg, SegFileName(Caption)}, {&list, SpotListFileName(Caption)}};
-        // The three files lie in one directory, which is synced once, with the last.
-        for (const auto& [file, name] : files) {
-            if (!file->Commit(file == &list)) {
-                failedFile = name;
-                written = false;
-                break;
-            }
-        }
+    // The image, the segmentation file and the spot list are saved as one set: each is
+    // written in full to a temporary file, and only when all three are on the disk do they
+    // replace the old files, so that a full disk, a killed process or a second save of the
+    // same gel never leaves a new image beside an old analysis.
+    SaveSet files(GelFiles(Caption), betweenSteps);
+    bool written = false;
+    try {
+        AtomicFile* image = nullptr;
+        written = files.Lock() && (image = files.Begin(ImageFile)) != nullptr &&
+                  WriteBmp(*image, ImageData) && files.Finish(ImageFile) && SaveSeg(files) &&
+                  files.Commit();
+    } catch (const std::bad_alloc&) {
+        written = false;
     }
     if (!written) {
-        ui.Ask(Message::Text("Info"),
-               Message::Text("File " + failedFile + " ").AddKey("KannNichtErstelltWerden"),
-               Buttons::Ok, Icon::Information);
+        Message text = Message::Text("File " + files.FailedFile() + " ");
+        text.AddKey("KannNichtErstelltWerden");
+        if (files.Reason() == SaveSet::Failure::Link) {
+            text.AddText("\r\n").AddKey(SymbolicLinkKey);
+        }
+        ui.Ask(Message::Text("Info"), text, Buttons::Ok, Icon::Information);
         return false;
     }
     Modified = false;
     return true;
 }
 
-bool GelDocument::SaveSeg(AtomicFile& seg, AtomicFile& list, std::string& failedFile) {
+bool GelDocument::SaveSeg(SaveSet& files) {
     LastChange = Today();
-    failedFile = SegFileName(Caption);
-    if (!seg.Open(failedFile) || !WriteSegFile(seg, *this) || !seg.Finish()) {
+    AtomicFile* seg = files.Begin(SegmentationFile);
+    if (seg == nullptr || !WriteSegFile(*seg, *this) || !files.Finish(SegmentationFile)) {
         return false;
     }
-    failedFile = SpotListFileName(Caption);
-    return list.Open(failedFile) && WriteSpotList(list, *this) && list.Finish();
+    AtomicFile* list = files.Begin(SpotListFile);
+    return list != nullptr && WriteSpotList(*list, *this) && files.Finish(SpotListFile);
 }
 
 void GelDocument::CalcChanges(Progress& progress) {

@@ -13,12 +13,16 @@
 
 #include "core/Arrays.h"
 #include "core/Interaction.h"
+#include "core/SaveSet.h"
 #include "core/SpotTable.h"
 #include "detection/Detection.h"
 
 namespace gelmira {
 
-class AtomicFile;
+// Message keys of the document's refusals: an image or analysis too large for the memory
+// there is, and an analysis or spot list that is a symbolic link.
+inline constexpr const char* OutOfMemoryKey = "ZuWenigSpeicher";
+inline constexpr const char* SymbolicLinkKey = "DateiIstSymlink";
 
 constexpr int MaxPolyPoints = 300;
 constexpr int CommentSize = 200;  // bytes, zero-terminated inside
@@ -35,13 +39,18 @@ public:
     GelDocument& operator=(const GelDocument&) = delete;
 
     // Reads the bitmap `fileName` and its analysis. A file that is not an uncompressed
-    // 8-bit bottom-up bitmap is refused through `ui` and leaves the document unchanged;
-    // the result says whether the image was opened.
+    // 8-bit bottom-up bitmap, and an image too large for the memory there is, is refused
+    // through `ui` and leaves the document unchanged; the result says whether the image
+    // was opened. A save of the gel that was interrupted is finished (or, when it had not
+    // got that far, cleared away) first.
     bool Open(const std::string& fileName, UserInterface& ui, Progress& progress);
-    // Writes the image back to Caption, then its analysis. Every file is written to a
-    // temporary file first and renamed over the old one, so a failed save leaves the old
-    // file as it was. The result says whether everything was written.
-    bool Save(UserInterface& ui, Progress& progress);
+    // Writes the image back to Caption, then its analysis, all three files or none: each
+    // is written to a temporary file first, and they replace the old files only when all
+    // of them were written (see SaveSet). Saves of one gel wait for each other, also
+    // between processes. An analysis or spot list that is a symbolic link is refused, not
+    // written through. The result says whether everything was written; a failure is
+    // reported through `ui`. `betweenSteps` lets a test stop the save at every step.
+    bool Save(UserInterface& ui, Progress& progress, const SaveStepHook& betweenSteps = {});
 
     // Loads the analysis from the segmentation file beside the image. A missing file, one of
     // an unknown format and one that is damaged or belongs to another image are reported
@@ -74,7 +83,9 @@ public:
     // Detects the spots of the whole image with the given parameters and rebuilds the spot
     // table: the pipeline on working copies of ImageData (which stays as it is), then the
     // recomputation of the table, SpotCount = the largest spot number. An image the
-    // detection refuses (too large, too small) leaves the document as it was.
+    // detection refuses (too large, too small) leaves the document as it was; so does
+    // running out of memory, which is the image being too large for the analysis
+    // (ImageTooLarge).
     DetectionResult Quantisieren(const DetectionSettings& settings, Progress& progress);
     // Moves every spot's reference pixel to the centre of its bounding box, as the
     // quantification command does after detection.
@@ -115,9 +126,9 @@ private:
     // Finishes an analysis just taken over from an older-format file: the comment gets a
     // closing CR, the right edge of the raster is repaired, the document is modified.
     void OpenPasSeg();
-    // Writes the segmentation file and the spot list into their temporary files and
-    // finishes them; `failedFile` names the file that could not be written.
-    bool SaveSeg(AtomicFile& seg, AtomicFile& list, std::string& failedFile);
+    // Writes the segmentation file and the spot list into their temporary files of the
+    // save set and finishes them.
+    bool SaveSeg(SaveSet& files);
     void ComputeGreyRangeAndSpotCount();
 };
 

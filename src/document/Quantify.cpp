@@ -2,29 +2,67 @@
 // it after the user has chosen the parameters.
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "document/GelDocument.h"
 
 namespace gelmira {
 
 DetectionResult GelDocument::Quantisieren(const DetectionSettings& settings, Progress& progress) {
-    const DetectionResult result =
-        DetectSpots(ImageData, Labels, Geometry, QuantParams, Spots, settings, progress);
-    if (result == DetectionResult::ImageTooLarge || result == DetectionResult::RegionTooSmall) {
-        return result;
-    }
-    // Detection numbers the spots afresh, so an entered molecular weight would stay with a
-    // number that now belongs to another spot and turn it into a false marker. The pI
-    // entries are cleared by the detection itself; the weights go with them.
-    Spots.SpotMW.fill(0.0f);
+    // The new analysis is built beside the old one and takes its place only when it is
+    // complete, so that running out of memory half way leaves the document as it was.
+    try {
+        TWordArray labels;  // allocated by the detection once it accepts the image
+        TGeometry geometry = Geometry;
+        TQuantParams quantParams = QuantParams;
+        auto spots = std::make_unique<TSpotTable>(Spots);
+        const DetectionResult result =
+            DetectSpots(ImageData, labels, geometry, quantParams, *spots, settings, progress);
+        if (result == DetectionResult::ImageTooLarge ||
+            result == DetectionResult::RegionTooSmall) {
+            return result;
+        }
+        // Detection numbers the spots afresh, so an entered molecular weight would stay with
+        // a number that now belongs to another spot and turn it into a false marker. The pI
+        // entries are cleared by the detection itself; the weights go with them.
+        spots->SpotMW.fill(0.0f);
 
-    SpotCount = 0;
-    SpotsValid = false;
-    CalcChanges(progress);
-    SpotCount = std::min<int32_t>(LargestSpotNumber(Labels), MaxSpots);
-    progress.SetStatus(Message());
-    Modified = true;
-    return result;
+        // The recomputation works on the document's own fields; the old analysis waits in
+        // the working copies until it has succeeded.
+        const int32_t spotCount = SpotCount;
+        const bool spotsValid = SpotsValid;
+        const bool modified = Modified;
+        const double lastChange = LastChange;
+        const auto exchange = [&] {
+            std::swap(Labels, labels);
+            std::swap(Geometry, geometry);
+            std::swap(QuantParams, quantParams);
+            std::swap(Spots, *spots);
+        };
+        exchange();
+        try {
+            SpotCount = 0;
+            SpotsValid = false;
+            CalcChanges(progress);
+        } catch (const std::bad_alloc&) {
+            exchange();
+            SpotCount = spotCount;
+            SpotsValid = spotsValid;
+            Modified = modified;
+            LastChange = lastChange;
+            throw;
+        }
+        SpotCount = std::min<int32_t>(LargestSpotNumber(Labels), MaxSpots);
+        progress.SetStatus(Message());
+        Modified = true;
+        return result;
+    } catch (const std::bad_alloc&) {
+        progress.SetStatus(Message());
+        progress.HideGauge();
+        return DetectionResult::ImageTooLarge;
+    }
 }
 
 void GelDocument::SetReferencePixels() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Dates.h"
+#include "core/Paths.h"
 #include "document/Measurements.h"
 
 namespace gelmira {
@@ -190,10 +191,6 @@ SegReadResult Refused(std::string reason) {
     return SegReadResult{SegStatus::Refused, std::move(reason)};
 }
 
-std::string CompanionName(const std::string& caption, const char* extension) {
-    return caption.substr(0, caption.size() >= 3 ? caption.size() - 3 : 0) + extension;
-}
-
 template <typename T>
 void WriteValue(uint8_t* at, T value) {
     std::memcpy(at, &value, sizeof(T));
@@ -243,11 +240,11 @@ bool WriteLabels(BinaryFile& file, const TWordArray& labels) {
 }  // namespace
 
 std::string SegFileName(const std::string& caption) {
-    return CompanionName(caption, "SEG");
+    return CompanionFileName(caption, "SEG");
 }
 
 std::string SpotListFileName(const std::string& caption) {
-    return CompanionName(caption, "TXT");
+    return CompanionFileName(caption, "TXT");
 }
 
 SegReadResult ReadSegFile(const std::string& path, int32_t width, int32_t height,

@@ -29,8 +29,8 @@ namespace gelmira {
 constexpr std::ptrdiff_t SegHeaderSize = 51284;     // bytes before the label map
 constexpr std::ptrdiff_t PasSegHeaderSize = 51301;  // the same in the older format
 
-// The companion files of an image: the last three characters of the caption (the
-// extension "bmp") are replaced by "SEG" and "TXT".
+// The companion files of an image: the three-character extension of the caption ("bmp")
+// is replaced by "SEG" and "TXT"; a caption without one gets ".SEG" and ".TXT" appended.
 std::string SegFileName(const std::string& caption);
 std::string SpotListFileName(const std::string& caption);
 

@@ -113,6 +113,9 @@ constexpr std::string_view MessageKeys[] = {
     "BildZuGroßFürAnalyse",
     "BildZuKleinFürAnalyse",
     "ZuVieleSpots",
+    // Saving and opening: an analysis file that is a symbolic link, too little memory.
+    "DateiIstSymlink",
+    "ZuWenigSpeicher",
     // Component texts that code looks up itself: the transform status texts and the
     // quantification dialog's test-field caption.
     "QuantDlg.Panel1",

@@ -130,12 +130,34 @@ protected:
     std::unique_ptr<GelDocument> doc;
 };
 
-TEST(SegFile, CompanionNamesReplaceTheLastThreeCharacters) {
-    EXPECT_EQ(SegFileName("/gels/g1.bmp"), "/gels/g1.SEG");
-    EXPECT_EQ(SpotListFileName("/gels/g1.bmp"), "/gels/g1.TXT");
-    EXPECT_EQ(SegFileName("C:\\gels\\g1.BMP"), "C:\\gels\\g1.SEG");
-    EXPECT_EQ(SpotListFileName("scan.tiff"), "scan.tTXT");
-    EXPECT_EQ(SegFileName("ab"), "SEG");
+// A three-character extension is replaced; any other name keeps all of its characters and
+// gets the extension appended, so that the companions stay in the image's folder and never
+// take the name of another file.
+TEST(SegFile, CompanionNamesReplaceAThreeCharacterExtensionOrAppendOne) {
+    const struct {
+        const char* Caption;
+        const char* Seg;
+        const char* List;
+    } cases[] = {
+        {"/gels/g1.bmp", "/gels/g1.SEG", "/gels/g1.TXT"},
+        {"C:\\gels\\g1.BMP", "C:\\gels\\g1.SEG", "C:\\gels\\g1.TXT"},
+        {"g.bmp", "g.SEG", "g.TXT"},
+        {"G.BMP", "G.SEG", "G.TXT"},
+        {"sub/ab", "sub/ab.SEG", "sub/ab.TXT"},
+        {"ab", "ab.SEG", "ab.TXT"},
+        {"x.b", "x.b.SEG", "x.b.TXT"},
+        {"a.b.c", "a.b.c.SEG", "a.b.c.TXT"},
+        {"scan.tiff", "scan.tiff.SEG", "scan.tiff.TXT"},
+        {"plasma.01.bmp", "plasma.01.SEG", "plasma.01.TXT"},
+        {"/data.bmp/gel", "/data.bmp/gel.SEG", "/data.bmp/gel.TXT"},
+        {"/data.d/gel", "/data.d/gel.SEG", "/data.d/gel.TXT"},
+        {"/x./ab", "/x./ab.SEG", "/x./ab.TXT"},
+        {"/lab.v2/g.bmp", "/lab.v2/g.SEG", "/lab.v2/g.TXT"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SegFileName(c.Caption), c.Seg) << c.Caption;
+        EXPECT_EQ(SpotListFileName(c.Caption), c.List) << c.Caption;
+    }
 }
 
 TEST_F(SegGel, OpeningWithoutSegmentationFileSaysSoAndGivesTheEmptyAnalysis) {
