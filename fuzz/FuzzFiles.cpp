@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/DemoGel.h"
+
 #include <unistd.h>
 
 namespace gelmira::fuzz {
@@ -49,6 +51,25 @@ void WriteScratchFile(const std::string& path, std::string_view bytes) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         std::abort();
     }
+}
+
+TByteArray FuzzGel(int32_t width, int32_t height, uint8_t p, uint8_t q) {
+    if (p >= 128) {
+        DemoGelOptions options;
+        options.Width = width;
+        options.Height = height;
+        options.Spots = 2 + (p & 15);
+        options.Seed = q;
+        return MakeDemoGel(options).Image;
+    }
+    TByteArray raster;
+    raster.Init(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            raster.Pixel0(x, y) = static_cast<uint8_t>(x * p + y * q);
+        }
+    }
+    return raster;
 }
 
 }  // namespace gelmira::fuzz

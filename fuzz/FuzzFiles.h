@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Arrays.h"
 #include "core/BinaryFile.h"
 
 namespace gelmira::fuzz {
@@ -17,6 +18,12 @@ const std::string& ScratchDir();
 // Replaces the file `path` by `bytes`; aborts when it cannot be written, since every
 // later result would be meaningless.
 void WriteScratchFile(const std::string& path, std::string_view bytes);
+
+// The image the segmentation-file target reads an analysis for, from the size and two
+// pattern bytes: a pattern byte below 128 gives the linear pattern x * p + y * q (which
+// decides where the older format's edge repair finds black columns); 128 and above gives
+// a small demo gel with 2 + p % 16 spots, seeded by q, so that detection has spots to find.
+TByteArray FuzzGel(int32_t width, int32_t height, uint8_t p, uint8_t q);
 
 // A file in memory for the writers.
 class MemoryFile final : public BinaryFile {

@@ -85,6 +85,50 @@ std::string OldSeg(int32_t width, int32_t height) {
     return bytes;
 }
 
+// A 64 x 64 demo gel quantified from the region corner (5, 3), as the target builds it
+// from the prefix (64, 64, 140, 9): the detection, the recomputation and the measurements
+// of the target get a real analysis to start from.
+std::string DetectedSeg() {
+    GelDocument document;
+    document.ImgWidth = 64;
+    document.ImgHeight = 64;
+    document.ImageData = fuzz::FuzzGel(64, 64, 140, 9);
+    document.Labels.Init(64, 64);
+    document.Geometry[RegionX0] = 5.0f;
+    document.Geometry[RegionY0] = 3.0f;
+    document.Geometry[PixelArea] = 0.01f;
+    NoProgress progress;
+    document.Quantisieren({6, 4, false}, progress);
+    document.SetReferencePixels();
+    document.Spots.SpotFlag[1] = 1;
+    document.Spots.SpotPI[1] = 5.5f;
+    document.Spots.SpotMW[2] = 42.0f;
+    document.CreationDate = DateFromCivil({2003, 7, 1});
+    document.LastChange = DateFromCivil({2003, 7, 2}) + 0.25;
+    std::memcpy(document.Comment.data(), "Detected\r\n", 10);
+    fuzz::MemoryFile file;
+    WriteSegFile(file, document);
+    return file.Bytes;
+}
+
+// A bitmap with the 124-byte information header of newer writers: the pixels follow the
+// longer header at the declared offset.
+std::string LongHeaderBmp(const TByteArray& raster) {
+    fuzz::MemoryFile file;
+    WriteBmp(file, raster);
+    std::string bytes = file.Bytes;
+    bytes.insert(54, std::string(124 - 40, '\0'));
+    const auto putU32 = [&bytes](std::size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<char>(value >> (8 * i));
+        }
+    };
+    putU32(2, static_cast<uint32_t>(bytes.size()));
+    putU32(10, 14 + 124 + 1024);
+    putU32(14, 124);
+    return bytes;
+}
+
 void Write(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     fuzz::WriteScratchFile(path.string(), bytes);
@@ -112,7 +156,15 @@ int main(int argc, char** argv) {
                   ("gel_" + std::to_string(width) + "x" + std::to_string(height) + ".bmp"),
               file.Bytes);
     }
+    {
+        fuzz::MemoryFile file;
+        WriteBmp(file, fuzz::FuzzGel(64, 64, 140, 9));
+        Write(corpus / "bmp" / "gel_64x64.bmp", file.Bytes);
+        Write(corpus / "bmp" / "gel_long_header_20x12.bmp",
+              LongHeaderBmp(fuzz::FuzzGel(20, 12, 129, 4)));
+    }
     Write(corpus / "segfile" / "current_6x5.bin", Prefix(6, 5, 7, 3) + CurrentSeg(6, 5, true));
+    Write(corpus / "segfile" / "detected_64x64.bin", Prefix(64, 64, 140, 9) + DetectedSeg());
     Write(corpus / "segfile" / "region_unset_3x2.bin",
           Prefix(3, 2, 1, 1) + CurrentSeg(3, 2, false));
     // A black top row: the older format's edge repair has work to do.

@@ -1,12 +1,14 @@
 // The segmentation-file reader over arbitrary files of both formats, through the document
 // as the gel window opens it. An input is: one byte each for the image width and height
-// (1 + byte % 24), two bytes for the grey pattern of the image (which decides where the
-// older format's edge repair finds black pixels), then the bytes of the segmentation file.
+// (1 + byte % 64), two bytes for the image (see FuzzGel: a linear grey pattern or a small
+// demo gel), then the bytes of the segmentation file.
 //
 // Beyond "nothing crashes or reads out of bounds": a refused file leaves the empty analysis;
 // an accepted one gives a sound document whose measurements are finite, which is written
 // back unchanged when nothing had to be converted, and whose written file is always
-// accepted again.
+// accepted again. The accepted analysis is then recomputed on the region the file gave and
+// the gel quantified again from the region's corner the file gave, with the file's
+// parameters, and the result is checked and round-tripped the same way.
 
 #include <cmath>
 #include <cstdint>
@@ -68,15 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 4) {
         return 0;
     }
-    const int32_t width = 1 + data[0] % 24;
-    const int32_t height = 1 + data[1] % 24;
-    TByteArray raster;
-    raster.Init(width, height);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            raster.Pixel0(x, y) = static_cast<uint8_t>(x * data[2] + y * data[3]);
-        }
-    }
+    const int32_t width = 1 + data[0] % 64;
+    const int32_t height = 1 + data[1] % 64;
+    const TByteArray raster = fuzz::FuzzGel(width, height, data[2], data[3]);
     const std::string image = fuzz::ScratchDir() + "/gel.bmp";
     const std::string segName = SegFileName(image);
     Check(SaveBmp(image, raster));
@@ -114,5 +110,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     document.SpotsValid = false;
     document.CalcChanges(progress);
     CheckSound(document);
+
+    // So does the detection, which keeps the region's corner and takes the parameters the
+    // file holds (brought into the dialog's range).
+    DetectionSettings settings;
+    settings.SeparationParam = static_cast<int16_t>(1 + std::abs(document.QuantParams[SeparationParam] % 1000));
+    settings.AreaParam = static_cast<int16_t>(1 + std::abs(document.QuantParams[AreaParam] % 1000));
+    settings.Streak = (data[3] & 1) != 0;
+    const DetectionResult detected = document.Quantisieren(settings, progress);
+    if (detected == DetectionResult::Completed || detected == DetectionResult::SpotNumbersExhausted) {
+        document.SetReferencePixels();
+    }
+    CheckSound(document);
+    fuzz::MemoryFile quantified;
+    Check(WriteSegFile(quantified, document));
+    fuzz::WriteScratchFile(segName, quantified.Bytes);
+    GelDocument analysed;
+    CountingUserInterface silent;
+    Check(analysed.Open(image, silent, progress) && silent.Asked == 0 && !analysed.Modified);
+    CheckSound(analysed);
     return 0;
 }
