@@ -18,6 +18,7 @@
 #include <QStyleFactory>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 
 #include "app/CommandTable.h"
 #include "app/FileDialog.h"
@@ -27,6 +28,7 @@
 #include "app/QtUserInterface.h"
 #include "app/QuantDlg.h"
 #include "app/SpotWin.h"
+#include "app/StatusPanel.h"
 #include "app/StatusProgress.h"
 #include "app/ToolCursors.h"
 #include "app/ToolIcons.h"
@@ -374,7 +376,7 @@ void TMainWin::createStatusBar() {
     bottomPanel_->setObjectName("BottomPanel");
     bottomPanel_->setSizeGripEnabled(false);
     bottomPanel_->setFixedHeight(20);
-    panel1_ = new QLabel(bottomPanel_);
+    panel1_ = new TStatusPanel(bottomPanel_);
     panel1_->setObjectName("Panel1");
     panel1_->setFixedWidth(220);
     // The pointer read-out rewrites the panel at every mouse move: an opaque panel repaints
@@ -396,7 +398,7 @@ void TMainWin::createStatusBar() {
         gauge_->setStyle(plain);
     }
     gauge_->hide();
-    panel3_ = new QLabel(bottomPanel_);
+    panel3_ = new TStatusPanel(bottomPanel_);
     panel3_->setObjectName("Panel3");
     panel3_->setFixedWidth(185);
     bottomPanel_->addWidget(panel1_);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "AppTestSupport.h"
 #include "app/GelImage.h"
 #include "app/SpotWin.h"
+#include "app/StatusPanel.h"
 #include "app/ToolCursors.h"
 
 using namespace gelmira;
@@ -423,6 +425,39 @@ private slots:
         QVERIFY(win->Gauge()->isHidden());
         win->StatusLine().SetStatus(Message::Text("a\r\nb\rc"));
         QCOMPARE(win->Panel1()->text(), QString("a\nb\nc"));
+    }
+
+    // A hint longer than the panel is cut with an ellipsis, not in the middle of a word
+    // without a sign; the tool tip over the panel shows it whole.
+    void longStatusTextsAreElided() {
+        auto win = NewWindow();
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        auto* panel = qobject_cast<TStatusPanel*>(win->Panel1());
+        QVERIFY(panel != nullptr);
+        const QString whole = "Saves the active image with its segmentation file and spot list";
+        QStatusTipEvent tip(whole);
+        QCoreApplication::sendEvent(win.get(), &tip);
+        QCOMPARE(panel->text(), whole);
+        QVERIFY(panel->IsElided());
+        const QString shown = panel->ShownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)) || shown.endsWith("..."), qPrintable(shown));
+        QString kept = shown;
+        kept.chop(shown.endsWith(QChar(0x2026)) ? 1 : 3);
+        QVERIFY(kept.size() > 10);
+        QVERIFY(whole.startsWith(kept));
+        QVERIFY(panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width());
+
+        const QPoint inside(10, panel->height() / 2);
+        QHelpEvent help(QEvent::ToolTip, inside, panel->mapToGlobal(inside));
+        QCoreApplication::sendEvent(panel, &help);
+        QTRY_COMPARE(QToolTip::text(), whole);
+        QToolTip::hideText();
+
+        // A text that fits is shown as it is, on one line.
+        win->StatusLine().SetStatus(Message::Text("Segmenting\r\n42 %"));
+        QVERIFY(!panel->IsElided());
+        QCOMPARE(panel->ShownText(), QString("Segmenting 42 %"));
     }
 };
 
