@@ -34,7 +34,7 @@ QString ImageInfoText(const GelDocument& document, const TextLookup& lookup,
     return text;
 }
 
-QString DateTimeText(double date) {
+QString DateTimeText(double date, const QLocale& locale) {
     // The fraction is the time of day also for dates before 1899, where the day count is
     // negative: -1.25 is 29 December 1899, 6:00.
     const double days = std::trunc(date);
@@ -44,7 +44,6 @@ QString DateTimeText(double date) {
     const QTime time = QTime(0, 0).addMSecs(std::min(milliseconds, 86399999));
     // The locale's short date, but with the full year a lab's records need, and the time
     // of day only when there is one.
-    const QLocale locale;
     QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
     if (!dateFormat.contains(QLatin1String("yyyy"))) {
         dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));

@@ -3,6 +3,7 @@
 // The text of the image information box ("Bildinfo..."). Lines are separated by a lone CR,
 // as the box has always shown them; the message box turns them into line breaks.
 
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,6 @@ QString ImageInfoText(const GelDocument& document, const TextLookup& lookup,
 
 // A day count since 30 December 1899 with the time of day as fraction, in the locale's
 // short date and time format.
-QString DateTimeText(double date);
+QString DateTimeText(double date, const QLocale& locale = QLocale());
 
 }  // namespace gelmira

@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QHash>
+#include <QLocale>
 #include <QMainWindow>
 
 #include <array>
@@ -29,6 +30,7 @@ class QProgressBar;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class QTranslator;
 
 namespace gelmira {
 
@@ -73,6 +75,9 @@ public:
     // With a trailing separator.
     const QString& DataDirectory() const { return dataDirectory_; }
     const QString& HelpFile() const { return helpFile_; }
+    // How dates and numbers are shown in the current language: German with German, British
+    // English with English.
+    QLocale Locale() const;
     void DeutschExecute();
     void EnglischExecute();
     // Loads the stored language at start-up, whichever entry is checked.
@@ -173,6 +178,7 @@ private:
     void toolCommand(uint8_t mode);
     void showBar(const char* command, QWidget* bar);
     void switchLanguage(Language language);
+    void loadQtTranslations(Language language);
     void zoomTo(const std::optional<float>& zoom);
     void applyZoom(int percent);
     QString runFileDialog(TFileDialog& dialog);
@@ -192,6 +198,9 @@ private:
     uint8_t toolMode_ = 0;
     QString dataDirectory_;
     QString helpFile_;
+    Language language_ = Language::German;  // the forms' own language until one is loaded
+    // Qt's own texts (standard buttons, file dialogs) in the current language.
+    std::unique_ptr<QTranslator> qtTranslator_;
     std::array<QCursor, 11> cursors_;  // 0 the arrow, 1..10 the tool cursors
 
     std::unique_ptr<QtUserInterface> messageBoxes_;

@@ -6,12 +6,14 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <map>
 #include <string_view>
@@ -243,7 +245,8 @@ void TMainWin::BildInfoExecute() {
         document.CalcChanges(StatusLine());
     }
     const QString text = ImageInfoText(
-        document, [this](const char* key) { return Lookup(key); }, DateTimeText);
+        document, [this](const char* key) { return Lookup(key); },
+        [this](double date) { return DateTimeText(date, Locale()); });
     Ui().Ask(Message::Text(document.Caption), Message::Text(text.toStdString()), Buttons::Ok,
              Icon::Information);
 }
@@ -456,8 +459,31 @@ void TMainWin::LoadStartLanguage(Language language) {
     switchLanguage(language);
 }
 
+QLocale TMainWin::Locale() const {
+    return language_ == Language::German ? QLocale(QLocale::German, QLocale::Germany)
+                                         : QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+void TMainWin::loadQtTranslations(Language language) {
+    qtTranslator_.reset();  // a translator leaves the application when it is freed
+    if (language != Language::German) {
+        return;  // Qt's own texts are English
+    }
+    auto translator = std::make_unique<QTranslator>();
+    // Without the translations installed, Qt's dialogs stay English; nothing to report.
+    if (translator->load(QLocale(QLocale::German), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        qtTranslator_ = std::move(translator);
+    }
+}
+
 void TMainWin::switchLanguage(Language language) {
     const QString name = language == Language::German ? "Gelmira-DE" : "Gelmira-EN";
+    language_ = language;
+    // Qt's own widgets (the file dialogs' dates, for one) follow the language as well.
+    QLocale::setDefault(Locale());
+    loadQtTranslations(language);
     LoadLanguage(lang_, (dataDirectory_ + name + ".txt").toStdString());
     helpFile_ = dataDirectory_ + name + ".html";
     for (QObject* form : LanguageForms()) {

@@ -1,7 +1,9 @@
 #include "app/QtUserInterface.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include "core/StringHashtable.h"
 
@@ -39,16 +41,62 @@ QMessageBox::Icon BoxIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+void LabelButton(QMessageBox& box, QMessageBox::StandardButton which,
+                 const TStringHashtable& language, const char* key) {
+    if (QAbstractButton* button = box.button(which)) {
+        if (const std::string text = language.Lookup(key); !text.empty()) {
+            button->setText(QString::fromStdString(text));
+        }
+    }
+}
+
+QString WithoutTrailingBlanks(QString text) {
+    while (!text.isEmpty() && text.back().isSpace()) {
+        text.chop(1);
+    }
+    return text;
+}
+
+// Leading blanks as fixed spaces, which HTML would otherwise drop.
+QString IndentedHtml(const QString& line) {
+    qsizetype blanks = 0;
+    while (blanks < line.size() && line[blanks] == ' ') {
+        ++blanks;
+    }
+    return QString("&nbsp;").repeated(blanks) + line.mid(blanks).toHtmlEscaped();
+}
+
+bool IsRule(const QString& line) {
+    return line.size() >= 3 && line.count('-') == line.size();
+}
+
 }  // namespace
 
 QtUserInterface::QtUserInterface(QWidget* parent, const TStringHashtable& language)
     : parent_(parent), language_(language) {}
 
+std::unique_ptr<QMessageBox> QtUserInterface::MessageBox(const Message& title, const Message& text,
+                                                         Buttons buttons, Icon icon) const {
+    auto box = std::make_unique<QMessageBox>(BoxIcon(icon), DisplayText(title.Resolve(language_)),
+                                             QString(), StandardButtons(buttons), parent_);
+    const QString shown = DisplayText(text.Resolve(language_));
+    if (shown.contains('\t')) {
+        box->setTextFormat(Qt::RichText);
+        box->setText(TabbedTextAsHtml(shown));
+    } else {
+        box->setTextFormat(Qt::PlainText);
+        box->setText(shown);
+    }
+    LabelButton(*box, QMessageBox::Ok, language_, "Ok");
+    LabelButton(*box, QMessageBox::Cancel, language_, "Abbruch");
+    LabelButton(*box, QMessageBox::Yes, language_, "Ja");
+    LabelButton(*box, QMessageBox::No, language_, "Nein");
+    return box;
+}
+
 Answer QtUserInterface::Ask(const Message& title, const Message& text, Buttons buttons, Icon icon) {
-    QMessageBox box(BoxIcon(icon), DisplayText(title.Resolve(language_)),
-                    DisplayText(text.Resolve(language_)), StandardButtons(buttons), parent_);
-    box.setTextFormat(Qt::PlainText);
-    switch (box.exec()) {
+    const std::unique_ptr<QMessageBox> box = MessageBox(title, text, buttons, icon);
+    switch (box->exec()) {
         case QMessageBox::Yes:
             return Answer::Yes;
         case QMessageBox::No:
@@ -68,6 +116,37 @@ QString DisplayText(const std::string& text) {
     display.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     display.replace('\r', '\n');
     return display;
+}
+
+QString TabbedTextAsHtml(const QString& text) {
+    QStringList lines = text.split('\n');
+    // Empty lines at the end would only widen the box's bottom margin.
+    while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) {
+        lines.removeLast();
+    }
+    QString html = "<table cellspacing=\"0\" cellpadding=\"0\">";
+    for (const QString& line : std::as_const(lines)) {
+        html += "<tr>";
+        if (const qsizetype tab = line.indexOf('\t'); tab >= 0) {
+            QString value = line.mid(tab).trimmed();
+            QString colon;
+            if (value.startsWith(':')) {
+                colon = ":";
+                value = value.mid(1).trimmed();
+            }
+            html += "<td style=\"padding-right: 12px\">" +
+                    IndentedHtml(WithoutTrailingBlanks(line.left(tab))) +
+                    "</td><td style=\"padding-right: 6px\">" + colon + "</td><td>" +
+                    value.toHtmlEscaped() + "</td>";
+        } else if (IsRule(line)) {
+            html += "<td colspan=\"3\"><hr></td>";
+        } else {
+            html += "<td colspan=\"3\">" +
+                    (line.trimmed().isEmpty() ? QString("&nbsp;") : IndentedHtml(line)) + "</td>";
+        }
+        html += "</tr>";
+    }
+    return html + "</table>";
 }
 
 }  // namespace gelmira

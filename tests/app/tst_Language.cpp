@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "app/HelpWin.h"
 #include "app/InfoForm.h"
 #include "app/LanguageWriter.h"
+#include "app/QtUserInterface.h"
 #include "app/SpotWin.h"
 
 using namespace gelmira;
@@ -42,6 +45,15 @@ const char* const GermanFile = R"(MainWin.MainMenu.Bearbeiten.Drehen1801 = &Dreh
 MainWin.MainMenu.Datei = &Datei
 HilfeNichtGefunden = Hilfedatei nicht gefunden:
 Vergrößerung = Vergrößerung)";
+
+// The language files as the build ships them beside the program.
+std::string ShippedFile(const char* name) {
+    return std::string(GELMIRA_RUNTIME_DIR) + "/" + name;
+}
+
+bool QtHasGermanTranslations() {
+    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm");
+}
 
 QString ItemText(TMainWin& win, const QString& path) {
     QObject* component = FindByPath(&win, path);
@@ -327,6 +339,85 @@ private slots:
         const QString text = win->HelpWin()->Browser()->toPlainText();
         QCOMPARE(text, "Hilfedatei nicht gefunden: " + DataDir() + "Gelmira-DE.html");
         win->HelpWin()->close();
+    }
+
+    // The buttons of the program's message boxes read as the shipped language file names
+    // them; a button the file has no text for keeps Qt's own text.
+    void messageBoxButtons_data() {
+        QTest::addColumn<QString>("languageFile");  // empty: a table without button texts
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("German question") << "Gelmira-DE.txt" << int(Buttons::YesNoCancel)
+                                         << QStringList{"Ja", "Nein", "Abbruch"};
+        QTest::newRow("German yes or no")
+            << "Gelmira-DE.txt" << int(Buttons::YesNo) << QStringList{"Ja", "Nein"};
+        QTest::newRow("German message")
+            << "Gelmira-DE.txt" << int(Buttons::Ok) << QStringList{"Ok"};
+        QTest::newRow("German ok or cancel")
+            << "Gelmira-DE.txt" << int(Buttons::OkCancel) << QStringList{"Ok", "Abbruch"};
+        QTest::newRow("English question")
+            << "Gelmira-EN.txt" << int(Buttons::YesNoCancel) << QStringList{"Yes", "No", "Cancel"};
+        QTest::newRow("English message")
+            << "Gelmira-EN.txt" << int(Buttons::Ok) << QStringList{"OK"};
+        QTest::newRow("no texts") << "" << int(Buttons::YesNoCancel)
+                                  << QStringList{"&Yes", "&No", "Cancel"};
+    }
+
+    void messageBoxButtons() {
+        QFETCH(QString, languageFile);
+        QFETCH(int, buttons);
+        QFETCH(QStringList, texts);
+        TStringHashtable table;
+        if (!languageFile.isEmpty()) {
+            LoadLanguage(table, ShippedFile(languageFile.toUtf8().constData()));
+        }
+        QtUserInterface ui(nullptr, table);
+        const std::unique_ptr<QMessageBox> box = ui.MessageBox(
+            Message::Text("Gelmira"), Message::Text("Text"), Buttons(buttons), Icon::Question);
+        QStringList shown;
+        for (const QMessageBox::StandardButton which :
+             {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel}) {
+            if (QAbstractButton* button = box->button(which)) {
+                shown << button->text();
+            }
+        }
+        QCOMPARE(shown, texts);
+        QCOMPARE(box->text(), QString("Text"));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+    }
+
+    // Qt's own texts (file dialogs, standard buttons the file has no text for) and the
+    // way dates are written follow the chosen language, and go back with it.
+    void qtTextsAndLocaleFollowTheLanguage() {
+        if (!QtHasGermanTranslations()) {
+            QSKIP("Qt's German translations are not installed (qt6-translations-l10n)");
+        }
+        const QLocale before;
+        auto win = NewWindow();
+        win->LoadStartLanguage();
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Look in:"));
+        QCOMPARE(win->Locale().dateFormat(QLocale::ShortFormat), QString("dd/MM/yyyy"));
+
+        win->DeutschExecute();
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Suchen in:"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
+        QCOMPARE(win->Locale().language(), QLocale::German);
+        QCOMPARE(QLocale().language(), QLocale::German);
+        // A box whose language file lacks the button texts falls back to Qt's German.
+        TStringHashtable noTexts;
+        QtUserInterface ui(nullptr, noTexts);
+        const auto box = ui.MessageBox(Message(), Message(), Buttons::YesNo, Icon::None);
+        QCOMPARE(box->button(QMessageBox::No)->text(), QString("&Nein"));
+
+        win->EnglischExecute();
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Look in:"));
+        QCOMPARE(QLocale().language(), QLocale::English);
+
+        // Freeing the window takes its translations out of the program.
+        win->DeutschExecute();
+        win.reset();
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Look in:"));
+        QLocale::setDefault(before);
     }
 
     void aboutBoxIsCreatedOnceAndLabelled() {
