@@ -153,17 +153,14 @@ bool RenameRecorded(const std::vector<JournalEntry>& entries,
     return true;
 }
 
-// Removes the temporary files of `files` and of the journal that lie in folders the lock
-// covers. The temporary file of an image reached through a link lies beside the linked
-// file, where a save through another name may be writing it: it is left alone.
+// Removes the temporary files of `files` and of the journal, by the names the set knows
+// them by: every save of these names holds the lock. The temporary file of an image
+// reached through a link lies beside the linked file, where a save of that file under its
+// own name may be writing it: it is left alone.
 void RemoveTemporaries(const std::vector<SetFile>& files, const std::string& journal) {
     std::vector<std::pair<std::string, std::string>> owned;  // folder, target name
     owned.emplace_back(FolderOf(journal), NameOf(journal));
     for (const SetFile& file : files) {
-        std::error_code error;
-        if (file.ThroughLink && fs::is_symlink(file.Path, error)) {
-            continue;
-        }
         owned.emplace_back(FolderOf(file.Path), NameOf(file.Path));
     }
     std::set<std::string> folders;

@@ -646,8 +646,12 @@ TEST_F(SegGel, SaveLeavesWriteProtectedFilesAndTheirCompanionsAlone) {
     }
 }
 
-TEST_F(SegGel, SpotListThatCannotBeWrittenIsReportedAfterTheAnalysisIsSaved) {
+// The three files are saved together: a spot list that cannot be written keeps the analysis
+// from being saved as well.
+TEST_F(SegGel, SpotListThatCannotBeWrittenIsReportedAndNothingIsSaved) {
     Analyse();
+    const std::string oldImage = ReadFileBytes(imagePath);
+    doc->ImageData.Pixel(1, 1) ^= 0xFF;
     std::filesystem::create_directory(listPath);  // in the way of the spot list
     EXPECT_FALSE(doc->Save(ui, progress));
     const TStringHashtable noLanguage;
@@ -655,7 +659,8 @@ TEST_F(SegGel, SpotListThatCannotBeWrittenIsReportedAfterTheAnalysisIsSaved) {
     EXPECT_EQ(ui.Asked[1].Text.Resolve(noLanguage), "File " + listPath + " ");
     EXPECT_EQ(ui.Asked[1].Text.Keys(), std::vector<std::string>{"KannNichtErstelltWerden"});
     EXPECT_TRUE(doc->Modified);
-    EXPECT_EQ(ReadFileBytes(segPath).size(), 61284u);
+    EXPECT_FALSE(std::filesystem::exists(segPath));
+    EXPECT_TRUE(ReadFileBytes(imagePath) == oldImage);
     EXPECT_TRUE(std::filesystem::is_empty(listPath));
 }
 
