@@ -204,6 +204,24 @@ const MalformedCase MalformedCases[] = {
     {"WidthBeyond16Bits", [](std::string& b) { PutU32(b, 18, 65536); }, "BmpGrößeUngültig"},
     {"HeightBeyond16Bits", [](std::string& b) { PutU32(b, 22, 65536); }, "BmpGrößeUngültig"},
     {"SixteenColours", [](std::string& b) { PutU32(b, 46, 16); }, "BmpFarbtabelle"},
+    // Pixels that would start inside the headers or the colour table read those bytes as
+    // pixels; the file keeps its full size, so only the offset is wrong.
+    {"PixelOffsetZero", [](std::string& b) { PutU32(b, 10, 0); }, "BmpKopfUngültig"},
+    {"PixelOffsetInsideInfoHeader", [](std::string& b) { PutU32(b, 10, 20); }, "BmpKopfUngültig"},
+    {"PixelOffsetInsideLongInfoHeader",
+     [](std::string& b) {
+         PutU32(b, 14, 124);
+         PutU32(b, 10, 14 + 100);
+     },
+     "BmpKopfUngültig"},
+    {"NoColourTable", [](std::string& b) { PutU32(b, 10, 54); }, "BmpFarbtabelle"},
+    {"ColourTableOneByteShort", [](std::string& b) { PutU32(b, 10, 1077); }, "BmpFarbtabelle"},
+    {"ColourTableShortAfterLongInfoHeader",
+     [](std::string& b) {
+         PutU32(b, 14, 124);
+         PutU32(b, 10, 1078);
+     },
+     "BmpFarbtabelle"},
     {"PixelOffsetBeyondEnd",
      [](std::string& b) { PutU32(b, 10, static_cast<uint32_t>(b.size() + 1)); },
      "BmpAbgeschnitten"},
