@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -22,6 +23,8 @@
 
 #include "app/CommandTable.h"
 #include "app/FileDialog.h"
+#include "app/GelImage.h"
+#include "app/GelPlacement.h"
 #include "app/HelpWin.h"
 #include "app/InfoForm.h"
 #include "app/Language.h"
@@ -48,6 +51,15 @@ QString DefaultDataDirectory() {
     return QDir::cleanPath(programDir.absoluteFilePath("../share/gelmira"));
 }
 
+constexpr const char* PlacedGeometryProperty = "gelmiraPlacedGeometry";
+constexpr const char* CascadeSlotProperty = "gelmiraCascadeSlot";
+
+// New gel windows cascade by the height of a title bar, as the window system's own
+// cascade does.
+int CascadeStep(const QWidget* window) {
+    return window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+}
+
 QString WithTrailingSeparator(const QString& directory) {
     QString path = QDir(directory).absolutePath();
     return path.endsWith('/') ? path : path + '/';
@@ -69,6 +81,7 @@ TMainWin::TMainWin(const QString& dataDirectory, QWidget* parent)
     workspace_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     workspace_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(workspace_);
+    workspace_->viewport()->installEventFilter(this);
     connect(workspace_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         auto* gel = window != nullptr ? qobject_cast<TSpotWin*>(window->widget()) : nullptr;
         // The workspace also reports "no active window" while the program is in the
@@ -514,15 +527,11 @@ TSpotWin* TMainWin::AddGelWindow(std::unique_ptr<GelDocument> document) {
     QMdiSubWindow* window = workspace_->addSubWindow(gel);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(ProgramIcon());
-    // A new window takes three quarters of the workspace, as the window system's default
-    // places it; showing the picture then narrows it to the picture's size.
-    const QSize workspace = workspace_->viewport()->size();
-    window->resize(workspace.width() > 100 && workspace.height() > 100 ? workspace * 3 / 4
-                                                                       : QSize(640, 480));
+    window->resize(640, 480);
     window->show();
     workspace_->setActiveSubWindow(window);
     gel->NewZoom(100);
-    gel->FormResize();
+    placeGelWindow(window, nextCascadeSlot_++);
     // Inside a matchset the matchset paints the outlines in the colours of their status.
     if (!Matchset.IsOpen) {
         gel->SpotFrames(gel->WholeImage());
@@ -535,9 +544,48 @@ void TMainWin::GelWindowDestroyed(TSpotWin* gel) {
     if (activeGel_ == gel) {
         activeGel_ = nullptr;
     }
-    if (gelWindows_.isEmpty() && !destroying_) {
-        UpDateSpeed(false, 0);
+    if (gelWindows_.isEmpty()) {
+        nextCascadeSlot_ = 0;
+        if (!destroying_) {
+            UpDateSpeed(false, 0);
+        }
     }
+}
+
+void TMainWin::placeGelWindow(QMdiSubWindow* window, int slot) {
+    auto* gel = qobject_cast<TSpotWin*>(window->widget());
+    const QRect area = workspace_->viewport()->rect();
+    if (gel == nullptr || !window->isVisible() || area.isEmpty()) {
+        return;
+    }
+    // The frame: title bar and borders around the gel window.
+    QMargins frame = window->contentsMargins();
+    if (const QLayout* layout = window->layout()) {
+        frame += layout->contentsMargins();
+    }
+    const QSize picture = gel->Image()->size();
+    // A picture refused at every zoom has no size; its window takes the workspace.
+    const QSize wanted = picture.isEmpty() ? area.size() : picture.grownBy(frame);
+    placing_ = true;
+    window->setGeometry(CascadeGeometry(area, wanted, slot, CascadeStep(window)));
+    gel->FormResize();
+    placing_ = false;
+    window->setProperty(PlacedGeometryProperty, window->geometry());
+    window->setProperty(CascadeSlotProperty, slot);
+}
+
+bool TMainWin::eventFilter(QObject* watched, QEvent* event) {
+    // Until the user moves or sizes them, gel windows follow the workspace: at start-up the
+    // first gels are placed before the window system has given the program its full size.
+    if (watched == workspace_->viewport() && event->type() == QEvent::Resize && !placing_) {
+        for (QMdiSubWindow* window : workspace_->subWindowList(QMdiArea::CreationOrder)) {
+            if (!window->isMinimized() && !window->isMaximized() &&
+                window->property(PlacedGeometryProperty).toRect() == window->geometry()) {
+                placeGelWindow(window, window->property(CascadeSlotProperty).toInt());
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace gelmira

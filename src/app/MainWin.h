@@ -144,6 +144,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // The tool bars and the status line are shown and hidden by their option commands only.
     QMenu* createPopupMenu() override { return nullptr; }
@@ -183,6 +184,9 @@ private:
     void applyZoom(int percent);
     QString runFileDialog(TFileDialog& dialog);
     void tileWindows(Qt::Orientation orientation);
+    // Sizes and places a gel window in the visible workspace at cascade position `slot`:
+    // the whole picture when it fits, else as much of the workspace as the position leaves.
+    void placeGelWindow(QMdiSubWindow* window, int slot);
 
     // Hooks of the tool-mode changes for the spot info, search and graph windows and the
     // match status window.
@@ -231,6 +235,8 @@ private:
 
     QList<TSpotWin*> gelWindows_;
     TSpotWin* activeGel_ = nullptr;
+    int nextCascadeSlot_ = 0;  // back to the corner when the last gel window is closed
+    bool placing_ = false;
     bool destroying_ = false;
 };
 

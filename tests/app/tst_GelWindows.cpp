@@ -5,12 +5,15 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include "AppTestSupport.h"
 #include "app/FileDialog.h"
 #include "app/GelImage.h"
+#include "app/GelPlacement.h"
 #include "app/SpotWin.h"
 #include "document/DemoGel.h"
 
@@ -18,6 +21,17 @@ using namespace gelmira;
 using namespace gelmira::testing;
 
 namespace {
+
+// Whether the gel window shows its whole picture, without scroll bars.
+bool ShowsWholePicture(const TSpotWin& gel) {
+    return gel.ScrollBox()->viewport()->size() == gel.Image()->size() &&
+           !gel.ScrollBox()->horizontalScrollBar()->isVisible() &&
+           !gel.ScrollBox()->verticalScrollBar()->isVisible();
+}
+
+QRect VisibleWorkspace(const TMainWin& win) {
+    return win.Workspace()->viewport()->rect();
+}
 
 std::vector<std::string> Titles(const ScriptedUserInterface& ui) {
     std::vector<std::string> titles;
@@ -271,6 +285,105 @@ private slots:
         QVERIFY(win->close());
         FlushDeletes();
         QVERIFY(win->GelWindows().isEmpty());
+    }
+
+    void cascadeGeometry_data() {
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QRect>("geometry");
+        // Workspace 800 x 600 at (0, 0), positions 30 pixels apart.
+        QTest::newRow("fits, first") << QSize(300, 200) << 0 << QRect(0, 0, 300, 200);
+        QTest::newRow("fits, third") << QSize(300, 200) << 2 << QRect(60, 60, 300, 200);
+        QTest::newRow("fits, last place it fits whole")
+            << QSize(700, 500) << 3 << QRect(90, 90, 700, 500);
+        QTest::newRow("fits, wraps to the corner") << QSize(700, 500) << 4 << QRect(0, 0, 700, 500);
+        QTest::newRow("fits, wraps round again") << QSize(700, 500) << 9 << QRect(30, 30, 700, 500);
+        QTest::newRow("exactly the workspace") << QSize(800, 600) << 1 << QRect(0, 0, 800, 600);
+        QTest::newRow("larger, fills the workspace")
+            << QSize(2000, 1500) << 0 << QRect(0, 0, 800, 600);
+        QTest::newRow("larger, the rest from its place")
+            << QSize(2000, 1500) << 1 << QRect(30, 30, 770, 570);
+        // Half of the 600 rows stays with the window: ten places, then the corner again.
+        QTest::newRow("larger, last place") << QSize(2000, 1500) << 10 << QRect(300, 300, 500, 300);
+        QTest::newRow("larger, wraps") << QSize(2000, 1500) << 11 << QRect(0, 0, 800, 600);
+        QTest::newRow("narrow but tall") << QSize(500, 900) << 1 << QRect(30, 30, 500, 570);
+    }
+
+    void cascadeGeometry() {
+        QFETCH(QSize, wanted);
+        QFETCH(int, slot);
+        QFETCH(QRect, geometry);
+        QCOMPARE(CascadeGeometry(QRect(0, 0, 800, 600), wanted, slot, 30), geometry);
+        // The workspace's origin moves every window with it.
+        QCOMPARE(CascadeGeometry(QRect(5, 7, 800, 600), wanted, slot, 30),
+                 geometry.translated(5, 7));
+    }
+
+    void newGelWindowsShowTheirWholePictureInsideTheWorkspace() {
+        auto win = NewWindow();
+        win->resize(1000, 800);
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        QList<QMdiSubWindow*> windows;
+        for (int i = 0; i < 3; ++i) {
+            windows << win->AddGelWindow(MakeGel(300, 200))->SubWindow();
+        }
+        for (int i = 0; i < 3; ++i) {
+            auto* gel = qobject_cast<TSpotWin*>(windows[i]->widget());
+            QTRY_VERIFY(ShowsWholePicture(*gel));
+            QVERIFY(VisibleWorkspace(*win).contains(windows[i]->geometry()));
+            if (i > 0) {
+                QVERIFY(windows[i]->x() > windows[i - 1]->x());
+                QVERIFY(windows[i]->y() > windows[i - 1]->y());
+            }
+        }
+    }
+
+    void aLargerGelFillsTheVisibleWorkspace() {
+        auto win = NewWindow();
+        win->resize(900, 700);
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        TSpotWin* gel = win->AddGelWindow(MakeGel(1500, 1200));
+        QCOMPARE(gel->SubWindow()->geometry(), VisibleWorkspace(*win));
+        // The picture is scrolled, not the workspace.
+        QVERIFY(!win->Workspace()->horizontalScrollBar()->isVisible());
+        QVERIFY(!win->Workspace()->verticalScrollBar()->isVisible());
+    }
+
+    void cascadingWrapsInsideTheWorkspace() {
+        auto win = NewWindow();
+        win->resize(700, 600);
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        QList<QPoint> corners;
+        for (int i = 0; i < 12; ++i) {
+            QMdiSubWindow* window = win->AddGelWindow(MakeGel(400, 300))->SubWindow();
+            QVERIFY2(VisibleWorkspace(*win).contains(window->geometry()),
+                     qPrintable(QString::number(i)));
+            QTRY_VERIFY(ShowsWholePicture(*qobject_cast<TSpotWin*>(window->widget())));
+            corners << window->pos();
+        }
+        QVERIFY(corners.count(corners.first()) > 1);
+    }
+
+    // At start-up the first gels are placed before the window system has given the main
+    // window its size; they grow with the workspace until the user moves or sizes them.
+    void gelWindowsFollowTheWorkspaceUntilTheUserPlacesThem() {
+        auto win = NewWindow();
+        win->resize(500, 400);
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        TSpotWin* first = win->AddGelWindow(MakeGel(600, 450));
+        TSpotWin* second = win->AddGelWindow(MakeGel(600, 450));
+        QVERIFY(!ShowsWholePicture(*first));
+        second->SubWindow()->move(10, 10);
+
+        win->resize(1200, 1000);
+        QTRY_VERIFY(ShowsWholePicture(*first));
+        QVERIFY(VisibleWorkspace(*win).contains(first->SubWindow()->geometry()));
+        QCOMPARE(second->SubWindow()->pos(), QPoint(10, 10));
+        QVERIFY(!ShowsWholePicture(*second));
     }
 
     void tilingPutsWindowsAboveEachOtherOrSideBySide() {
