@@ -243,9 +243,7 @@ constexpr Command CommandTable[] = {
      "Detects the spots of each gel image as \"Analyse\" > \"Quantisierung\" of the program\n"
      "does, and saves image, segmentation file (.SEG) and spot list (.TXT) together: all\n"
      "three are replaced, or none of them. An image whose segmentation file is damaged is\n"
-     "not quantified, so that the file can still be rescued.\n"
-     "\n"
-     "Options:\n"
+     "not quantified, so that the file can still be rescued.\n",
      "  --separation N   separation parameter, 1..1000 (default 12)\n"
      "  --area N         area parameter, 1..1000 (default 12)\n"
      "  --streak         remove streaks before the segmentation\n"
@@ -253,13 +251,13 @@ constexpr Command CommandTable[] = {
      RunQuantify},
     {"info", "IMAGE.bmp...", "show size, grey range, dates and analysis of each gel image",
      "Shows size, grey range, dates, detection parameters and spot counts of each gel image.\n",
-     RunInfo},
+     "", RunInfo},
     {"spots", "IMAGE.bmp", "print the spot list of a gel image",
      "Prints the spot list of a gel image: the columns of its .TXT file, one spot a line,\n"
      "with LF line ends.\n",
-     RunSpots},
+     "", RunSpots},
     {"demo", "OUT.bmp", "write a synthetic demo gel",
-     "Writes a synthetic demo gel of 600 x 500 pixels to OUT.bmp.\n", RunDemo},
+     "Writes a synthetic demo gel of 600 x 500 pixels to OUT.bmp.\n", "", RunDemo},
 };
 
 constexpr const char* ExitStatusText =
@@ -314,7 +312,8 @@ void PrintUsage(std::ostream& out) {
 
 void PrintCommandUsage(const Command& command, std::ostream& out) {
     out << "Usage: gelmira-cli " << command.Name << ' ' << command.Arguments << "\n\n"
-        << command.Description << "  --help           show this text\n\n"
+        << command.Description << "\nOptions:\n"
+        << command.Options << "  --help           show this text\n\n"
         << ExitStatusText;
 }
 

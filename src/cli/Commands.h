@@ -55,7 +55,8 @@ struct Command {
     const char* Name;
     const char* Arguments;    // what follows the name on the command line
     const char* Summary;      // one line for the list of commands
-    const char* Description;  // the rest of the command's usage text, lines ended by '\n'
+    const char* Description;  // what it does, lines ended by '\n'
+    const char* Options;      // one line each, ended by '\n'; --help is added to them
     // Runs the command on the arguments after its name and returns the exit code;
     // ExitUsage after a mistake in the arguments, which it has explained on context.Err.
     int (*Run)(const std::vector<std::string>& arguments, const CliContext& context);

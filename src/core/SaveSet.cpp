@@ -309,6 +309,8 @@ bool SaveSet::Lock() {
 }
 
 AtomicFile* SaveSet::Begin(std::size_t index) {
+    // Until it is finished, a failure is this file's: also one while the caller writes it.
+    Fail(index, Failure::CannotCreate);
     const SetFile& file = files_[index];
     struct stat info {};
     if (!file.ThroughLink && ::lstat(file.Path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {

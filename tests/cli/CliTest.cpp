@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +33,10 @@ struct RunResult {
 };
 
 // Runs `program` with `arguments`, its standard output and error going to files.
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+// `beforeStart` runs in the child before the program starts, to set limits for it; false
+// from it stops the child with 126.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::function<bool()>& beforeStart = {}) {
     TempDir capture;
     const std::string outPath = capture.File("out");
     const std::string errPath = capture.File("err");
@@ -40,6 +46,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
             _exit(127);
+        }
+        if (beforeStart && !beforeStart()) {
+            _exit(126);
         }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments) {
@@ -59,8 +68,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     return result;
 }
 
-RunResult Cli(const std::vector<std::string>& arguments) {
-    return RunProgram(GELMIRA_CLI, arguments);
+RunResult Cli(const std::vector<std::string>& arguments,
+              const std::function<bool()>& beforeStart = {}) {
+    return RunProgram(GELMIRA_CLI, arguments, beforeStart);
 }
 
 // The text the tool shows for a key: the English text when the language file is there,
@@ -325,6 +335,8 @@ TEST(CliQuantify, ImagesTheDetectionRefuses) {
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_EQ(result.Out, "");
         EXPECT_TRUE(Contains(result.Err, Shown(c.Key))) << result.Err;
+        // In a batch the message must say which image it is about.
+        EXPECT_TRUE(Contains(result.Err, gel + ": " + Shown(c.Key))) << result.Err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("gel.SEG")));
         EXPECT_FALSE(std::filesystem::exists(dir.File("gel.TXT")));
     }
@@ -344,6 +356,7 @@ TEST(CliSpots, WithoutAnalysisOnlyTheHeaderAndADamagedOneIsRefused) {
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Out, "");
     EXPECT_TRUE(Contains(result.Err, Shown("SpotdatenAlt"))) << result.Err;
+    EXPECT_TRUE(Contains(result.Err, gel + ": " + Shown("SpotdatenAlt"))) << result.Err;
 
     result = Cli({"info", gel});
     EXPECT_EQ(result.ExitCode, 1);
@@ -382,6 +395,199 @@ TEST(CliUsage, HelpAndMistakes) {
         EXPECT_EQ(result.ExitCode, c.ExitCode);
         EXPECT_TRUE(Contains(c.UsageOnStdout ? result.Out : result.Err, "Usage: gelmira-cli"));
     }
+}
+
+// Every command, also one added later, prints its own usage for --help and exits 0; the
+// commands are taken from the tool's own list of them.
+TEST(CliUsage, EveryCommandAnswersHelpWithItsUsage) {
+    const RunResult overview = Cli({"--help"});
+    ASSERT_EQ(overview.ExitCode, 0);
+    std::vector<std::string> commands;
+    for (const std::string& line : Lines(overview.Out)) {
+        if (line.size() > 2 && line.starts_with("  ") && line[2] != ' ' && line[2] != '-') {
+            commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+        }
+    }
+    for (const char* known : {"quantify", "info", "spots", "demo"}) {
+        EXPECT_NE(std::find(commands.begin(), commands.end(), known), commands.end()) << known;
+    }
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        const std::vector<std::vector<std::string>> asks = {
+            {command, "--help"}, {command, "gel.bmp", "--help"}, {"help", command}};
+        for (const auto& arguments : asks) {
+            const RunResult result = Cli(arguments);
+            EXPECT_EQ(result.ExitCode, 0);
+            EXPECT_TRUE(result.Out.starts_with("Usage: gelmira-cli " + command + " ")) << result.Out;
+            EXPECT_EQ(result.Err, "");
+        }
+        // A mistake shows the usage of the command that was meant: every command needs a
+        // file to work on.
+        const RunResult mistake = Cli({command});
+        EXPECT_EQ(mistake.ExitCode, 2);
+        EXPECT_TRUE(Contains(mistake.Err, "Usage: gelmira-cli " + command + " ")) << mistake.Err;
+    }
+    // After "--" it is a file name.
+    const RunResult named = Cli({"info", "--", "--help"});
+    EXPECT_EQ(named.ExitCode, 1);
+    EXPECT_TRUE(Contains(named.Err, "File --help ")) << named.Err;
+}
+
+// A gel that was analysed, in the folder "gels", and a file elsewhere that no save of the
+// gel may touch.
+class AnalysedGel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(dir.Path() / "gels");
+        std::filesystem::create_directory(dir.Path() / "other");
+        gel = dir.File("gels/g.bmp");
+        seg = dir.File("gels/g.SEG");
+        list = dir.File("gels/g.TXT");
+        notes = dir.File("other/notes.txt");
+        ASSERT_TRUE(SaveBmp(gel, MakeDemoGel(150, 120)));
+        const RunResult first = Cli({"quantify", gel});
+        ASSERT_EQ(first.ExitCode, 0) << first.Err;
+        WriteFileBytes(notes, "notes");
+        oldImage = ReadFileBytes(gel);
+        oldSeg = ReadFileBytes(seg);
+        oldList = ReadFileBytes(list);
+    }
+
+    // Names in "gels" that start with a dot: temporary files, journal, lock.
+    std::vector<std::string> Hidden() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "gels")) {
+            if (entry.path().filename().string()[0] == '.') {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+
+    TempDir dir;
+    std::string gel, seg, list, notes;
+    std::string oldImage, oldSeg, oldList;
+};
+
+// A companion that cannot be replaced, or must not be because it is a link to a file
+// elsewhere, stops the save before anything is replaced: image, analysis and spot list stay
+// as they were, and the message names the file and says why.
+TEST_F(AnalysedGel, CompanionsThatCannotBeReplacedLeaveAllThreeFiles) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Plant;
+        bool SegIsPlanted;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"spot list is a folder",
+         [this] {
+             std::filesystem::remove(list);
+             std::filesystem::create_directory(list);
+         },
+         false, ""},
+        {"spot list is a link to a file elsewhere",
+         [this] {
+             std::filesystem::remove(list);
+             std::filesystem::create_symlink("../other/notes.txt", list);
+         },
+         false, "\n" + Shown("DateiIstSymlink")},
+        {"analysis is a link to a copy elsewhere",
+         [this] {
+             std::filesystem::rename(seg, dir.File("other/g.SEG"));
+             std::filesystem::create_symlink("../other/g.SEG", seg);
+         },
+         true, "\n" + Shown("DateiIstSymlink")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(dir.Path() / "gels");
+        std::filesystem::remove_all(dir.Path() / "other");
+        SetUp();
+        c.Plant();
+        const std::string failed = c.SegIsPlanted ? seg : list;
+
+        const RunResult result = Cli({"quantify", "--separation", "40", gel});
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_TRUE(Contains(result.Err, "File " + failed + " " +
+                                             Shown("KannNichtErstelltWerden") + c.Reason + "\n"))
+            << result.Err;
+        EXPECT_TRUE(ReadFileBytes(gel) == oldImage);
+        EXPECT_TRUE(ReadFileBytes(seg) == oldSeg);
+        if (!c.SegIsPlanted) {
+            EXPECT_TRUE(std::filesystem::is_symlink(list) || std::filesystem::is_directory(list));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(seg));
+            EXPECT_TRUE(ReadFileBytes(list) == oldList);
+        }
+        EXPECT_EQ(ReadFileBytes(notes), "notes");
+        EXPECT_EQ(Hidden(), std::vector<std::string>{});
+    }
+}
+
+// Under a file size limit the save fails with EFBIG instead of killing the tool: the image
+// fits, the analysis does not, and all three old files stay without temporary files.
+TEST_F(AnalysedGel, AFileSizeLimitFailsTheSaveAndLeavesTheOldFiles) {
+    ASSERT_LT(oldImage.size(), 40000u);
+    ASSERT_GT(oldSeg.size(), 40000u);
+    const RunResult result = Cli({"quantify", "--separation", "40", gel}, [] {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{40000, 40000};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    });
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_TRUE(Contains(result.Err, "File " + seg + " " + Shown("KannNichtErstelltWerden")))
+        << result.Err;
+    EXPECT_TRUE(ReadFileBytes(gel) == oldImage);
+    EXPECT_TRUE(ReadFileBytes(seg) == oldSeg);
+    EXPECT_TRUE(ReadFileBytes(list) == oldList);
+    EXPECT_EQ(Hidden(), std::vector<std::string>{});
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GELMIRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GELMIRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// A valid but huge bitmap in a batch under a memory limit is refused with a message that
+// names it, and the gels after it are still analysed.
+TEST(CliQuantify, AnImageTooLargeForTheMemoryIsRefusedAndTheBatchGoesOn) {
+#ifdef GELMIRA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "an address-space limit leaves AddressSanitizer no room";
+#endif
+    TempDir dir;
+    const std::string huge = dir.File("huge.bmp");
+    std::string headers = testing::MakeBmpBytes(1, 1, [](int, int) -> uint8_t { return 200; });
+    headers.resize(1078);
+    testing::PutU32(headers, 18, 65535);
+    testing::PutU32(headers, 22, 65535);
+    WriteFileBytes(huge, headers);
+    std::error_code error;
+    // The pixels are a hole in a sparse file.
+    std::filesystem::resize_file(huge, 1078 + std::uintmax_t{65536} * 65535, error);
+    if (error) {
+        GTEST_SKIP() << "the file system has no sparse files";
+    }
+    const std::string good = dir.File("good.bmp");
+    ASSERT_TRUE(SaveBmp(good, MakeDemoGel(120, 100)));
+
+    const RunResult result = Cli({"quantify", huge, good}, [] {
+        const rlimit limit{rlim_t{1} << 30, rlim_t{1} << 30};
+        return setrlimit(RLIMIT_AS, &limit) == 0;
+    });
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_TRUE(Contains(result.Err, "File " + huge + " " + Shown("BildNichtLesbar") + "\n" +
+                                         Shown("ZuWenigSpeicher") + "\n"))
+        << result.Err;
+    ImageLine line;
+    ASSERT_TRUE(ParseImageLine(result.Out.substr(0, result.Out.find('\n')), line)) << result.Out;
+    EXPECT_EQ(line.Image, good);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("good.SEG")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("huge.SEG")));
 }
 
 }  // namespace
