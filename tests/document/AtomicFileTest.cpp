@@ -77,6 +77,25 @@ TEST(AtomicFile, SavingThroughALinkReplacesTheLinkedFile) {
     EXPECT_EQ(ReadFileBytes(real), "new");
 }
 
+// The journal of a save is never written through a link planted in its place.
+TEST(AtomicFile, WithoutFollowingLinksTheLinkItselfIsReplaced) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "real");
+    const std::string real = dir.File("real/data.bin");
+    const std::string link = dir.File("link.bin");
+    WriteFileBytes(real, "old");
+    std::filesystem::create_symlink(real, link);
+
+    AtomicFile file;
+    ASSERT_TRUE(file.Open(link, false));
+    EXPECT_EQ(file.TargetPath(), link);
+    ASSERT_TRUE(file.BlockWrite("new", 3));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(link), "new");
+    EXPECT_EQ(ReadFileBytes(real), "old");
+}
+
 // Overwriting in place fails on a file we may not write; the rename must not get round that.
 TEST(AtomicFile, WriteProtectedTargetIsNotReplaced) {
     const struct {
