@@ -127,8 +127,17 @@ TMainWin::TMainWin(const QString& dataDirectory, QWidget* parent)
 }
 
 TMainWin::~TMainWin() {
-    // The gel windows are freed while the window they report to still exists.
+    // The gel windows are freed while the window they report to still exists, also those
+    // that have closed and only wait to be freed: the workspace no longer lists them.
     destroying_ = true;
+    const QList<TSpotWin*> gels = gelWindows_;
+    for (TSpotWin* gel : gels) {
+        if (QMdiSubWindow* window = gel->SubWindow()) {
+            delete window;
+        } else {
+            delete gel;
+        }
+    }
     const QList<QMdiSubWindow*> windows = workspace_->subWindowList();
     for (QMdiSubWindow* window : windows) {
         delete window;
