@@ -536,6 +536,7 @@ TSpotWin* TMainWin::AddGelWindow(std::unique_ptr<GelDocument> document) {
     QMdiSubWindow* window = workspace_->addSubWindow(gel);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(ProgramIcon());
+    // Its size until it is placed; a workspace not shown yet leaves it so.
     window->resize(640, 480);
     window->show();
     workspace_->setActiveSubWindow(window);

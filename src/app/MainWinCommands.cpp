@@ -481,8 +481,6 @@ void TMainWin::loadQtTranslations(Language language) {
 void TMainWin::switchLanguage(Language language) {
     const QString name = language == Language::German ? "Gelmira-DE" : "Gelmira-EN";
     language_ = language;
-    // Qt's own widgets (the file dialogs' dates, for one) follow the language as well.
-    QLocale::setDefault(Locale());
     loadQtTranslations(language);
     LoadLanguage(lang_, (dataDirectory_ + name + ".txt").toStdString());
     helpFile_ = dataDirectory_ + name + ".html";

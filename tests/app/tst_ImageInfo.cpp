@@ -186,7 +186,6 @@ private slots:
     void datesFollowTheLanguage() {
         QFETCH(int, language);
         QFETCH(QString, created);
-        const QLocale before;
         ScriptedUserInterface ui;
         TMainWin win(GELMIRA_RUNTIME_DIR);
         win.SetUserInterface(&ui);
@@ -196,7 +195,6 @@ private slots:
         win.AddGelWindow(std::move(gel));
         win.UpDateSpeed(true, 1);
         win.Action("BildInfo")->trigger();
-        QLocale::setDefault(before);
         QCOMPARE(ui.Asked.size(), std::size_t{1});
         const QString text = QString::fromStdString(ui.Asked[0].Text.Resolve(win.Lang()));
         QVERIFY2(text.contains(": " + created + "\r"), qPrintable(text));

@@ -387,12 +387,11 @@ private slots:
     }
 
     // Qt's own texts (file dialogs, standard buttons the file has no text for) and the
-    // way dates are written follow the chosen language, and go back with it.
+    // program's way of writing dates follow the chosen language, and go back with it.
     void qtTextsAndLocaleFollowTheLanguage() {
         if (!QtHasGermanTranslations()) {
             QSKIP("Qt's German translations are not installed (qt6-translations-l10n)");
         }
-        const QLocale before;
         auto win = NewWindow();
         win->LoadStartLanguage();
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Look in:"));
@@ -402,7 +401,6 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Suchen in:"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
         QCOMPARE(win->Locale().language(), QLocale::German);
-        QCOMPARE(QLocale().language(), QLocale::German);
         // A box whose language file lacks the button texts falls back to Qt's German.
         TStringHashtable noTexts;
         QtUserInterface ui(nullptr, noTexts);
@@ -411,13 +409,11 @@ private slots:
 
         win->EnglischExecute();
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Look in:"));
-        QCOMPARE(QLocale().language(), QLocale::English);
 
         // Freeing the window takes its translations out of the program.
         win->DeutschExecute();
         win.reset();
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Look in:"));
-        QLocale::setDefault(before);
     }
 
     void aboutBoxIsCreatedOnceAndLabelled() {
