@@ -565,7 +565,8 @@ void TMainWin::GelWindowDestroyed(TSpotWin* gel) {
 void TMainWin::placeGelWindow(QMdiSubWindow* window, int slot) {
     auto* gel = qobject_cast<TSpotWin*>(window->widget());
     const QRect area = workspace_->viewport()->rect();
-    if (gel == nullptr || !window->isVisible() || area.isEmpty()) {
+    // A window the workspace opened maximised, beside a maximised one, stays so.
+    if (gel == nullptr || !window->isVisible() || window->isMaximized() || area.isEmpty()) {
         return;
     }
     // The frame: title bar and borders around the gel window.

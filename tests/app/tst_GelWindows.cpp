@@ -367,6 +367,18 @@ private slots:
         QVERIFY(corners.count(corners.first()) > 1);
     }
 
+    void aGelOpenedBesideAMaximisedOneIsMaximisedToo() {
+        auto win = NewWindow();
+        win->resize(900, 700);
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        TSpotWin* first = win->AddGelWindow(MakeGel(300, 200));
+        first->SubWindow()->showMaximized();
+        TSpotWin* second = win->AddGelWindow(MakeGel(300, 200));
+        QVERIFY(second->SubWindow()->isMaximized());
+        QCOMPARE(second->SubWindow()->geometry(), VisibleWorkspace(*win));
+    }
+
     // At start-up the first gels are placed before the window system has given the main
     // window its size; they grow with the workspace until the user moves or sizes them.
     void gelWindowsFollowTheWorkspaceUntilTheUserPlacesThem() {
