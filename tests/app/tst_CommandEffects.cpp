@@ -93,9 +93,9 @@ const QStringList PendingCommands = {
 };
 
 // A shown main window in English with gels opened from files of a temporary folder.
-class Bench {
+class Session {
 public:
-    Bench() {
+    Session() {
         WriteLanguageFile(dataDir_.File("Gelmira-DE.txt"), "Vergrößerung = Vergrößerung");
         win = StartedMainWindow(dataDir_, ui, "Vergrößerung = Zoom");
         win->resize(900, 700);
@@ -128,250 +128,253 @@ private:
 struct CommandProof {
     const char* Command;
     const char* Shows;  // what the check shows
-    std::function<void(Bench&)> Check;
+    std::function<void(Session&)> Check;
 };
 
-void ProveZoom(Bench& bench, const char* command, int startPercent, float expected) {
-    TSpotWin* gel = bench.OpenGel("gel.bmp");
+void ProveZoom(Session& session, const char* command, int startPercent, float expected) {
+    TSpotWin* gel = session.OpenGel("gel.bmp");
+    QVERIFY(gel != nullptr);
     QVERIFY(gel->NewZoom(startPercent));
-    bench.Trigger(command);
+    session.Trigger(command);
     QCOMPARE(gel->Document().Zoom, expected);
 }
 
 // `step` 0: the command sets the normal value.
-void ProveView(Bench& bench, const char* command, int32_t GelDocument::*setting,
+void ProveView(Session& session, const char* command, int32_t GelDocument::*setting,
                int32_t GelDocument::*normal, int32_t step) {
-    TSpotWin* gel = bench.OpenGel("gel.bmp");
+    TSpotWin* gel = session.OpenGel("gel.bmp");
+    QVERIFY(gel != nullptr);
     GelDocument& document = gel->Document();
     document.*setting = document.*normal + 7;
     const int32_t expected = step == 0 ? document.*normal : document.*setting + step;
-    bench.Trigger(command);
+    session.Trigger(command);
     QCOMPARE(document.*setting, expected);
 }
 
-void ProveBar(Bench& bench, const char* command, const char* bar) {
-    auto* widget = bench.win->findChild<QWidget*>(bar);
+void ProveBar(Session& session, const char* command, const char* bar) {
+    auto* widget = session.win->findChild<QWidget*>(bar);
     QVERIFY(widget != nullptr && widget->isVisible());
-    bench.Trigger(command);
+    session.Trigger(command);
     QVERIFY(!widget->isVisible());
 }
 
-void ProveToggle(Bench& bench, const char* command) {
-    const bool before = bench.win->Action(command)->isChecked();
-    bench.Trigger(command);
-    QCOMPARE(bench.win->Action(command)->isChecked(), !before);
+void ProveToggle(Session& session, const char* command) {
+    const bool before = session.win->Action(command)->isChecked();
+    session.Trigger(command);
+    QCOMPARE(session.win->Action(command)->isChecked(), !before);
 }
 
 // Gels larger than the workspace, so that no window is narrowed to its picture.
-QList<QMdiSubWindow*> TwoGelWindows(Bench& bench) {
-    bench.OpenGel("a.bmp", 1000, 800);
-    bench.OpenGel("b.bmp", 1000, 800);
-    return bench.win->Workspace()->subWindowList(QMdiArea::CreationOrder);
+QList<QMdiSubWindow*> TwoGelWindows(Session& session) {
+    session.OpenGel("a.bmp", 1000, 800);
+    session.OpenGel("b.bmp", 1000, 800);
+    return session.win->Workspace()->subWindowList(QMdiArea::CreationOrder);
 }
 
 std::vector<CommandProof> Proofs() {
     return {
         {"Oeffnen", "the chosen file opens in a new gel window",
-         [](Bench& bench) {
-             const std::string path = bench.GelPath("chosen.bmp");
+         [](Session& session) {
+             const std::string path = session.GelPath("chosen.bmp");
              SaveBmp(path, MakeDemoGel(80, 60));
-             bench.win->SetFileChooser(
+             session.win->SetFileChooser(
                  [&path](const TFileDialog&) { return QString::fromStdString(path); });
-             bench.Trigger("Oeffnen");
-             QCOMPARE(bench.win->GelWindows().size(), 1);
-             QCOMPARE(bench.win->ActiveGel()->Document().ImgWidth, 80);
+             session.Trigger("Oeffnen");
+             QCOMPARE(session.win->GelWindows().size(), 1);
+             QCOMPARE(session.win->ActiveGel()->Document().ImgWidth, 80);
          }},
         {"DateiSichern", "the active gel's analysis file is written",
-         [](Bench& bench) {
-             bench.OpenGel("gel.bmp");
-             const QString seg = QString::fromStdString(SegFileName(bench.GelPath("gel.bmp")));
+         [](Session& session) {
+             session.OpenGel("gel.bmp");
+             const QString seg = QString::fromStdString(SegFileName(session.GelPath("gel.bmp")));
              QVERIFY(!QFileInfo::exists(seg));
-             bench.Trigger("DateiSichern");
+             session.Trigger("DateiSichern");
              QVERIFY(QFileInfo::exists(seg));
          }},
         {"DateiAlleSichern", "every gel's analysis file is written",
-         [](Bench& bench) {
-             bench.OpenGel("a.bmp");
-             bench.OpenGel("b.bmp");
-             bench.Trigger("DateiAlleSichern");
+         [](Session& session) {
+             session.OpenGel("a.bmp");
+             session.OpenGel("b.bmp");
+             session.Trigger("DateiAlleSichern");
              for (const char* name : {"a.bmp", "b.bmp"}) {
                  QVERIFY(
-                     QFileInfo::exists(QString::fromStdString(SegFileName(bench.GelPath(name)))));
+                     QFileInfo::exists(QString::fromStdString(SegFileName(session.GelPath(name)))));
              }
          }},
         {"BildInfo", "an information box about the active gel",
-         [](Bench& bench) {
-             bench.OpenGel("gel.bmp");
-             bench.Trigger("BildInfo");
-             QCOMPARE(bench.ui.Asked.size(), std::size_t{1});
-             QCOMPARE(bench.ui.Asked[0].IconKind, Icon::Information);
+         [](Session& session) {
+             session.OpenGel("gel.bmp");
+             session.Trigger("BildInfo");
+             QCOMPARE(session.ui.Asked.size(), std::size_t{1});
+             QCOMPARE(session.ui.Asked[0].IconKind, Icon::Information);
          }},
         {"Kalibrieren", "nothing, by design: no menu entry, disabled without a scanner",
-         [](Bench& bench) {
-             bench.OpenGel("gel.bmp");
-             QVERIFY(!bench.win->Action("Kalibrieren")->isEnabled());
-             for (QAction* item : bench.win->menuBar()->findChildren<QAction*>()) {
+         [](Session& session) {
+             session.OpenGel("gel.bmp");
+             QVERIFY(!session.win->Action("Kalibrieren")->isEnabled());
+             for (QAction* item : session.win->menuBar()->findChildren<QAction*>()) {
                  QVERIFY(!item->text().startsWith("Kalibrieren"));
              }
          }},
         {"Beenden", "the main window closes",
-         [](Bench& bench) {
-             bench.OpenGel("gel.bmp");
-             bench.Trigger("Beenden");
-             QVERIFY(!bench.win->isVisible());
+         [](Session& session) {
+             session.OpenGel("gel.bmp");
+             session.Trigger("Beenden");
+             QVERIFY(!session.win->isVisible());
          }},
         {"ZoomIn", "zoom 100 % goes to 150 %",
-         [](Bench& bench) { ProveZoom(bench, "ZoomIn", 100, 1.5f); }},
+         [](Session& session) { ProveZoom(session, "ZoomIn", 100, 1.5f); }},
         {"ZoomNormal", "zoom 300 % goes to 100 %",
-         [](Bench& bench) { ProveZoom(bench, "ZoomNormal", 300, 1.0f); }},
+         [](Session& session) { ProveZoom(session, "ZoomNormal", 300, 1.0f); }},
         {"ZoomOut", "zoom 100 % goes to 75 %",
-         [](Bench& bench) { ProveZoom(bench, "ZoomOut", 100, 0.75f); }},
+         [](Session& session) { ProveZoom(session, "ZoomOut", 100, 0.75f); }},
         {"KontrastErhoehen", "contrast one step up",
-         [](Bench& bench) {
-             ProveView(bench, "KontrastErhoehen", &GelDocument::Contrast,
+         [](Session& session) {
+             ProveView(session, "KontrastErhoehen", &GelDocument::Contrast,
                        &GelDocument::ContrastNorm, ContrastStep);
          }},
         {"KontrastNormal", "contrast back to normal",
-         [](Bench& bench) {
-             ProveView(bench, "KontrastNormal", &GelDocument::Contrast, &GelDocument::ContrastNorm,
-                       0);
+         [](Session& session) {
+             ProveView(session, "KontrastNormal", &GelDocument::Contrast,
+                       &GelDocument::ContrastNorm, 0);
          }},
         {"KontrastVerringern", "contrast one step down",
-         [](Bench& bench) {
-             ProveView(bench, "KontrastVerringern", &GelDocument::Contrast,
+         [](Session& session) {
+             ProveView(session, "KontrastVerringern", &GelDocument::Contrast,
                        &GelDocument::ContrastNorm, -ContrastStep);
          }},
         {"HellErhoehen", "brightness one step up",
-         [](Bench& bench) {
-             ProveView(bench, "HellErhoehen", &GelDocument::Brightness,
+         [](Session& session) {
+             ProveView(session, "HellErhoehen", &GelDocument::Brightness,
                        &GelDocument::BrightnessNorm, BrightnessStep);
          }},
         {"HellNormal", "brightness back to normal",
-         [](Bench& bench) {
-             ProveView(bench, "HellNormal", &GelDocument::Brightness, &GelDocument::BrightnessNorm,
-                       0);
+         [](Session& session) {
+             ProveView(session, "HellNormal", &GelDocument::Brightness,
+                       &GelDocument::BrightnessNorm, 0);
          }},
         {"HellVerringern", "brightness one step down",
-         [](Bench& bench) {
-             ProveView(bench, "HellVerringern", &GelDocument::Brightness,
+         [](Session& session) {
+             ProveView(session, "HellVerringern", &GelDocument::Brightness,
                        &GelDocument::BrightnessNorm, -BrightnessStep);
          }},
         {"Quantisierung", "the confirmed dialog finds the spots of the active gel",
-         [](Bench& bench) {
-             TSpotWin* gel = bench.OpenGel("gel.bmp", 200, 160);
+         [](Session& session) {
+             TSpotWin* gel = session.OpenGel("gel.bmp", 200, 160);
+             QVERIFY(gel != nullptr);
              int shown = 0;
-             bench.win->SetDialogRunner([&shown](QDialog&) {
+             session.win->SetDialogRunner([&shown](QDialog&) {
                  ++shown;
                  return int(QDialog::Accepted);
              });
-             bench.Trigger("Quantisierung");
+             session.Trigger("Quantisierung");
              QCOMPARE(shown, 1);
              QVERIFY(gel->Document().QuantParams[RegionSet] != 0);
              QVERIFY(gel->Document().ExistingSpots() > 0);
          }},
         {"Intensitaetsprofil", "every gel shows its profile window",
-         [](Bench& bench) {
-             bench.OpenGel("a.bmp");
-             bench.OpenGel("b.bmp");
-             bench.Trigger("Intensitaetsprofil");
-             for (TSpotWin* gel : bench.win->GelWindows()) {
+         [](Session& session) {
+             session.OpenGel("a.bmp");
+             session.OpenGel("b.bmp");
+             session.Trigger("Intensitaetsprofil");
+             for (TSpotWin* gel : session.win->GelWindows()) {
                  QVERIFY(gel->ProfileWin() != nullptr && gel->ProfileWin()->isVisible());
              }
          }},
         {"ZoomInAll", "checked inside a matchset, zooming zooms every gel",
-         [](Bench& bench) {
-             TSpotWin* first = bench.OpenGel("a.bmp");
-             TSpotWin* second = bench.OpenGel("b.bmp");
-             bench.win->Matchset.IsOpen = true;
-             bench.win->UpDateSpeed(true, 1);
-             bench.Trigger("ZoomInAll");
-             QVERIFY(bench.win->Action("ZoomInAll")->isChecked());
-             bench.Trigger("ZoomIn");
+         [](Session& session) {
+             TSpotWin* first = session.OpenGel("a.bmp");
+             TSpotWin* second = session.OpenGel("b.bmp");
+             session.win->Matchset.IsOpen = true;
+             session.win->UpDateSpeed(true, 1);
+             session.Trigger("ZoomInAll");
+             QVERIFY(session.win->Action("ZoomInAll")->isChecked());
+             session.Trigger("ZoomIn");
              QCOMPARE(first->Document().Zoom, 1.5f);
              QCOMPARE(second->Document().Zoom, 1.5f);
          }},
         {"SymbolleisteDatei", "the file tool bar hides",
-         [](Bench& bench) { ProveBar(bench, "SymbolleisteDatei", "ToolBarDatei"); }},
+         [](Session& session) { ProveBar(session, "SymbolleisteDatei", "ToolBarDatei"); }},
         {"SymbolleisteEdit", "the edit tool bar hides",
-         [](Bench& bench) { ProveBar(bench, "SymbolleisteEdit", "ToolBarEdit"); }},
+         [](Session& session) { ProveBar(session, "SymbolleisteEdit", "ToolBarEdit"); }},
         {"SymbolleisteZoom", "the zoom tool bar hides",
-         [](Bench& bench) { ProveBar(bench, "SymbolleisteZoom", "ToolBarZoom"); }},
+         [](Session& session) { ProveBar(session, "SymbolleisteZoom", "ToolBarZoom"); }},
         {"SymbolleisteAnsicht", "the view tool bar hides",
-         [](Bench& bench) { ProveBar(bench, "SymbolleisteAnsicht", "ToolBarAnsicht"); }},
+         [](Session& session) { ProveBar(session, "SymbolleisteAnsicht", "ToolBarAnsicht"); }},
         {"Statuszeile", "the status line hides",
-         [](Bench& bench) { ProveBar(bench, "Statuszeile", "BottomPanel"); }},
+         [](Session& session) { ProveBar(session, "Statuszeile", "BottomPanel"); }},
         // The three scanner options are preferences only: their check mark is what is kept.
         {"Durchlicht", "its check mark toggles",
-         [](Bench& bench) { ProveToggle(bench, "Durchlicht"); }},
+         [](Session& session) { ProveToggle(session, "Durchlicht"); }},
         {"AutoContrast", "its check mark toggles",
-         [](Bench& bench) { ProveToggle(bench, "AutoContrast"); }},
+         [](Session& session) { ProveToggle(session, "AutoContrast"); }},
         {"AutoBright", "its check mark toggles",
-         [](Bench& bench) { ProveToggle(bench, "AutoBright"); }},
+         [](Session& session) { ProveToggle(session, "AutoBright"); }},
         {"WindowCascade", "side-by-side windows overlap, each lower than the one before",
-         [](Bench& bench) {
-             const QList<QMdiSubWindow*> windows = TwoGelWindows(bench);
-             bench.Trigger("WindowTileVertical");
+         [](Session& session) {
+             const QList<QMdiSubWindow*> windows = TwoGelWindows(session);
+             session.Trigger("WindowTileVertical");
              QCOMPARE(windows[0]->y(), windows[1]->y());
-             bench.Trigger("WindowCascade");
+             session.Trigger("WindowCascade");
              QVERIFY(windows[0]->y() != windows[1]->y());
              QVERIFY(windows[0]->geometry().intersects(windows[1]->geometry()));
          }},
         {"WindowTileHorizontal", "the windows stand above each other, as wide as the workspace",
-         [](Bench& bench) {
-             const QList<QMdiSubWindow*> windows = TwoGelWindows(bench);
-             bench.Trigger("WindowTileHorizontal");
-             const int width = bench.win->Workspace()->viewport()->width();
+         [](Session& session) {
+             const QList<QMdiSubWindow*> windows = TwoGelWindows(session);
+             session.Trigger("WindowTileHorizontal");
+             const int width = session.win->Workspace()->viewport()->width();
              QCOMPARE(windows[0]->width(), width);
              QCOMPARE(windows[1]->width(), width);
              QCOMPARE(windows[1]->y(), windows[0]->geometry().bottom() + 1);
          }},
         {"WindowTileVertical", "the windows stand side by side, as high as the workspace",
-         [](Bench& bench) {
-             const QList<QMdiSubWindow*> windows = TwoGelWindows(bench);
-             bench.Trigger("WindowTileVertical");
-             const int height = bench.win->Workspace()->viewport()->height();
+         [](Session& session) {
+             const QList<QMdiSubWindow*> windows = TwoGelWindows(session);
+             session.Trigger("WindowTileVertical");
+             const int height = session.win->Workspace()->viewport()->height();
              QCOMPARE(windows[0]->height(), height);
              QCOMPARE(windows[1]->height(), height);
              QCOMPARE(windows[1]->x(), windows[0]->geometry().right() + 1);
          }},
         {"WindowArrange", "minimised windows line up along the bottom",
-         [](Bench& bench) {
-             const QList<QMdiSubWindow*> windows = TwoGelWindows(bench);
-             bench.Trigger("WindowMinimizeAll");
-             bench.Trigger("WindowArrange");
-             const int bottom = bench.win->Workspace()->viewport()->rect().bottom();
+         [](Session& session) {
+             const QList<QMdiSubWindow*> windows = TwoGelWindows(session);
+             session.Trigger("WindowMinimizeAll");
+             session.Trigger("WindowArrange");
+             const int bottom = session.win->Workspace()->viewport()->rect().bottom();
              QCOMPARE(windows[0]->geometry().bottom(), bottom);
              QCOMPARE(windows[1]->geometry().bottom(), bottom);
              QCOMPARE(windows[0]->x(), 0);
          }},
         {"WindowClose", "the active gel window closes",
-         [](Bench& bench) {
-             TSpotWin* first = bench.OpenGel("a.bmp");
-             bench.OpenGel("b.bmp");
-             bench.Trigger("WindowClose");
+         [](Session& session) {
+             TSpotWin* first = session.OpenGel("a.bmp");
+             session.OpenGel("b.bmp");
+             session.Trigger("WindowClose");
              FlushDeletes();
-             QCOMPARE(bench.win->GelWindows(), QList<TSpotWin*>{first});
+             QCOMPARE(session.win->GelWindows(), QList<TSpotWin*>{first});
          }},
         {"WindowMinimizeAll", "every gel window is minimised",
-         [](Bench& bench) {
-             for (QMdiSubWindow* window : TwoGelWindows(bench)) {
+         [](Session& session) {
+             for (QMdiSubWindow* window : TwoGelWindows(session)) {
                  QVERIFY(!window->isMinimized());
              }
-             bench.Trigger("WindowMinimizeAll");
-             for (QMdiSubWindow* window : bench.win->Workspace()->subWindowList()) {
+             session.Trigger("WindowMinimizeAll");
+             for (QMdiSubWindow* window : session.win->Workspace()->subWindowList()) {
                  QVERIFY(window->isMinimized());
              }
          }},
         {"Deutsch", "the texts come from the German file",
-         [](Bench& bench) {
-             bench.Trigger("Deutsch");
-             QCOMPARE(bench.win->Lookup("Vergrößerung"), QString("Vergrößerung"));
+         [](Session& session) {
+             session.Trigger("Deutsch");
+             QCOMPARE(session.win->Lookup("Vergrößerung"), QString("Vergrößerung"));
          }},
         {"Englisch", "the texts come from the English file again",
-         [](Bench& bench) {
-             bench.win->DeutschExecute();
-             bench.Trigger("Englisch");
-             QCOMPARE(bench.win->Lookup("Vergrößerung"), QString("Zoom"));
+         [](Session& session) {
+             session.win->DeutschExecute();
+             session.Trigger("Englisch");
+             QCOMPARE(session.win->Lookup("Vergrößerung"), QString("Zoom"));
          }},
     };
 }
@@ -410,8 +413,8 @@ private slots:
         if (proof == nullptr) {
             QSKIP("pending: its feature is not built yet");
         }
-        Bench bench;
-        proof->Check(bench);
+        Session session;
+        proof->Check(session);
         if (QTest::currentTestFailed()) {
             qWarning("%s should show: %s", qPrintable(command), qPrintable(shows));
         }
