@@ -477,7 +477,7 @@ TEST_F(AnalysedGel, CompanionsThatCannotBeReplacedLeaveAllThreeFiles) {
         const char* Name;
         std::function<void()> Plant;
         bool SegIsPlanted;
-        std::string Reason;
+        const char* ReasonKey;  // the line after "cannot be created", if any
     };
     const Case cases[] = {
         {"spot list is a folder",
@@ -485,19 +485,19 @@ TEST_F(AnalysedGel, CompanionsThatCannotBeReplacedLeaveAllThreeFiles) {
              std::filesystem::remove(list);
              std::filesystem::create_directory(list);
          },
-         false, ""},
+         false, nullptr},
         {"spot list is a link to a file elsewhere",
          [this] {
              std::filesystem::remove(list);
              std::filesystem::create_symlink("../other/notes.txt", list);
          },
-         false, "\n" + Shown("DateiIstSymlink")},
+         false, "DateiIstSymlink"},
         {"analysis is a link to a copy elsewhere",
          [this] {
              std::filesystem::rename(seg, dir.File("other/g.SEG"));
              std::filesystem::create_symlink("../other/g.SEG", seg);
          },
-         true, "\n" + Shown("DateiIstSymlink")},
+         true, "DateiIstSymlink"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -510,9 +510,13 @@ TEST_F(AnalysedGel, CompanionsThatCannotBeReplacedLeaveAllThreeFiles) {
         const RunResult result = Cli({"quantify", "--separation", "40", gel});
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_EQ(result.Out, "");
-        EXPECT_TRUE(Contains(result.Err, "File " + failed + " " +
-                                             Shown("KannNichtErstelltWerden") + c.Reason + "\n"))
-            << result.Err;
+        std::string message = "File " + failed + " " + Shown("KannNichtErstelltWerden");
+        if (c.ReasonKey != nullptr) {
+            message += '\n';
+            message += Shown(c.ReasonKey);
+        }
+        message += '\n';
+        EXPECT_TRUE(Contains(result.Err, message)) << result.Err;
         EXPECT_TRUE(ReadFileBytes(gel) == oldImage);
         EXPECT_TRUE(ReadFileBytes(seg) == oldSeg);
         if (!c.SegIsPlanted) {
