@@ -222,8 +222,7 @@ void TMainWin::QuantisierungExecute() {
     document.Modified = true;
     const WaitCursor wait;
     const DetectionResult detection = document.Quantisieren(quantDlg_->Settings(), StatusLine());
-    if (detection == DetectionResult::ImageTooLarge ||
-        detection == DetectionResult::RegionTooSmall) {
+    if (Refused(detection)) {
         Ui().Ask(Message::Text("Gelmira"), DetectionMessage(detection), Buttons::Ok, Icon::Warning);
         return;
     }

@@ -1,12 +1,16 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 
 #include "app/LanguageWriter.h"
 #include "app/MainWin.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit then fails the write that reaches it (EFBIG), which a save reports
+    // and clears up after, instead of ending the program with the user's work.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Kerbwald");
     QApplication::setApplicationName("Gelmira");

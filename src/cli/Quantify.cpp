@@ -55,7 +55,7 @@ ImageReport QuantifyImage(const std::string& image, const DetectionSettings& set
     if (result != DetectionResult::Completed) {
         ui.Ask(Message::Text("Gelmira"), DetectionMessage(result), Buttons::Ok, Icon::Warning);
     }
-    if (result == DetectionResult::ImageTooLarge || result == DetectionResult::RegionTooSmall) {
+    if (Refused(result)) {
         report.Err = messages.str();
         return report;
     }

@@ -72,6 +72,8 @@ Message DetectionMessage(DetectionResult result) {
             return Message::Key(RegionTooSmallKey);
         case DetectionResult::SpotNumbersExhausted:
             return Message::Key(SpotNumbersExhaustedKey);
+        case DetectionResult::OutOfMemory:
+            return Message::Key(OutOfMemoryKey);
     }
     return Message();
 }

@@ -17,6 +17,7 @@ namespace gelmira {
 inline constexpr const char* ImageTooLargeKey = "BildZuGroßFürAnalyse";
 inline constexpr const char* RegionTooSmallKey = "BildZuKleinFürAnalyse";
 inline constexpr const char* SpotNumbersExhaustedKey = "ZuVieleSpots";
+inline constexpr const char* OutOfMemoryKey = "ZuWenigSpeicher";
 
 // The message to show for an outcome; empty for Completed.
 Message DetectionMessage(DetectionResult result);

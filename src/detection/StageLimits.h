@@ -30,7 +30,14 @@ enum class DetectionResult {
     ImageTooLarge,         // wider or taller than MaxDetectionSide
     RegionTooSmall,        // the analysed region leaves too few pixels for a stage
     SpotNumbersExhausted,  // all 1500 spot numbers were taken when a new spot needed one
+    OutOfMemory,           // the working copies could not be had; nothing was changed
 };
+
+// Whether the detection refused the gel and left its analysis as it was.
+inline bool Refused(DetectionResult result) {
+    return result == DetectionResult::ImageTooLarge || result == DetectionResult::RegionTooSmall ||
+           result == DetectionResult::OutOfMemory;
+}
 
 // 1-based inclusive pixel bounds; y = 1 is the top row.
 struct PixelRegion {

@@ -19,9 +19,8 @@
 
 namespace gelmira {
 
-// Message keys of the document's refusals: an image or analysis too large for the memory
-// there is, and an analysis or spot list that is a symbolic link.
-inline constexpr const char* OutOfMemoryKey = "ZuWenigSpeicher";
+// Message key of the refusal of an analysis or spot list that is a symbolic link. An image
+// or analysis too large for the memory there is gives OutOfMemoryKey.
 inline constexpr const char* SymbolicLinkKey = "DateiIstSymlink";
 
 constexpr int MaxPolyPoints = 300;

@@ -20,8 +20,7 @@ DetectionResult GelDocument::Quantisieren(const DetectionSettings& settings, Pro
         auto spots = std::make_unique<TSpotTable>(Spots);
         const DetectionResult result =
             DetectSpots(ImageData, labels, geometry, quantParams, *spots, settings, progress);
-        if (result == DetectionResult::ImageTooLarge ||
-            result == DetectionResult::RegionTooSmall) {
+        if (Refused(result)) {
             return result;
         }
         // Detection numbers the spots afresh, so an entered molecular weight would stay with
@@ -61,7 +60,7 @@ DetectionResult GelDocument::Quantisieren(const DetectionSettings& settings, Pro
     } catch (const std::bad_alloc&) {
         progress.SetStatus(Message());
         progress.HideGauge();
-        return DetectionResult::ImageTooLarge;
+        return DetectionResult::OutOfMemory;
     }
 }
 

@@ -22,6 +22,7 @@ const std::filesystem::path RuntimeDir{GELMIRA_RUNTIME_DIR};
 // empty message box. Keys are UTF-8 here, Windows-1252 in the files, so the umlaut keys
 // also catch a file saved in the wrong encoding.
 constexpr std::string_view MessageKeys[] = {
+    "Abbruch",
     "Ausgeschlossen",
     "BearbeiteÄnderungen",
     "BereichWählen",
@@ -66,6 +67,7 @@ constexpr std::string_view MessageKeys[] = {
     "MolekulargewichtAngeben",
     "Nein",
     "NichtDefiniert",
+    "Ok",
     // Keys are trimmed when a file is read, so this one is stored without a trailing blank.
     "NichtÖffnen",
     "NurEinenSpotTrennen",

@@ -149,7 +149,7 @@ TEST(OutOfMemory, AQuantificationWithoutMemoryKeepsTheAnalysisItHad) {
         if (!LimitAddressSpace(256 << 10)) {
             return 10;
         }
-        if (document.Quantisieren({12, 12, false}, progress) != DetectionResult::ImageTooLarge) {
+        if (document.Quantisieren({12, 12, false}, progress) != DetectionResult::OutOfMemory) {
             return 11;
         }
         const bool kept = document.Labels.Item(10, 10) == 1 && document.Labels.Item(11, 10) == 0 &&
