@@ -68,7 +68,7 @@ struct Gel {
         Params[AreaParam] = 12;
         Smoothed.CopyFrom(Image);
         NoProgress progress;
-        Smooth(Smoothed, Geometry, kSize, kSize, progress);
+        Smooth(Smoothed, Geometry, progress);
     }
 };
 
@@ -96,10 +96,10 @@ void BM_Smooth(benchmark::State& state) {
         std::memcpy(raster.Data.get(), gel.Image.Data.get(),
                     static_cast<std::size_t>(raster.Size()));
         state.ResumeTiming();
-        Smooth(raster, gel.Geometry, kSize, kSize, progress);
+        Smooth(raster, gel.Geometry, progress);
         benchmark::DoNotOptimize(raster.Data.get());
     }
-    MeasureExtraMemory(state, [&] { Smooth(raster, gel.Geometry, kSize, kSize, progress); });
+    MeasureExtraMemory(state, [&] { Smooth(raster, gel.Geometry, progress); });
 }
 BENCHMARK(BM_Smooth)->Unit(benchmark::kMillisecond);
 
@@ -109,11 +109,10 @@ void BM_Streak(benchmark::State& state) {
     destination.CopyFrom(gel.Image);
     NoProgress progress;
     for (auto _ : state) {
-        Streak(gel.Smoothed, destination, gel.Geometry, kSize, kSize, progress);
+        Streak(gel.Smoothed, destination, gel.Geometry, progress);
         benchmark::DoNotOptimize(destination.Data.get());
     }
-    MeasureExtraMemory(
-        state, [&] { Streak(gel.Smoothed, destination, gel.Geometry, kSize, kSize, progress); });
+    MeasureExtraMemory(state, [&] { Streak(gel.Smoothed, destination, gel.Geometry, progress); });
 }
 BENCHMARK(BM_Streak)->Unit(benchmark::kMillisecond);
 
@@ -130,15 +129,13 @@ void BM_Segment(benchmark::State& state) {
         state.PauseTiming();
         std::memset(labels.Data.get(), 0, static_cast<std::size_t>(labels.Count()) * 2);
         state.ResumeTiming();
-        result = Segment(gel.Smoothed, gel.Image, labels, progress, kSize, kSize, gel.Geometry,
-                         params, spots);
+        result = Segment(gel.Smoothed, gel.Image, labels, progress, gel.Geometry, params, spots);
     }
     state.counters["completed"] = result == DetectionResult::Completed;
     state.counters["spots"] = params[FoundSpots];
     std::memset(labels.Data.get(), 0, static_cast<std::size_t>(labels.Count()) * 2);
     MeasureExtraMemory(state, [&] {
-        Segment(gel.Smoothed, gel.Image, labels, progress, kSize, kSize, gel.Geometry, params,
-                spots);
+        Segment(gel.Smoothed, gel.Image, labels, progress, gel.Geometry, params, spots);
     });
 }
 BENCHMARK(BM_Segment)->Unit(benchmark::kMillisecond);
@@ -157,7 +154,7 @@ void BM_Quantisieren(benchmark::State& state) {
     DetectionResult result = DetectionResult::Completed;
     auto quantify = [&] {
         result = DetectSpots(gel.Image, labels, geometry, params, spots, settings, progress);
-        Seg_kor(gel.Image, labels, params, progress, kSize, kSize, spots, geometry);
+        Seg_kor(gel.Image, labels, params, progress, spots, geometry);
     };
     for (auto _ : state) {
         quantify();

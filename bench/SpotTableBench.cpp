@@ -21,8 +21,7 @@ void BM_SegKorWholeImage(benchmark::State& state) {
     GelDocument& doc = Gel();
     NoProgress progress;
     for (auto _ : state) {
-        Seg_kor(doc.ImageData, doc.Labels, doc.QuantParams, progress, doc.ImgHeight, doc.ImgWidth,
-                doc.Spots, doc.Geometry);
+        Seg_kor(doc.ImageData, doc.Labels, doc.QuantParams, progress, doc.Spots, doc.Geometry);
         benchmark::DoNotOptimize(doc.Spots.SpotInten[700]);
     }
 }

@@ -41,23 +41,22 @@ DetectionResult CheckInput(int32_t width, int32_t height, const TGeometry& geome
 DetectionResult RunStages(const TByteArray& source, TByteArray& smoothed, TByteArray& streaked,
                           TWordArray& labels, const TGeometry& geometry, TQuantParams& quantParams,
                           TSpotTable& spots, bool streak, Progress& progress) {
-    const int32_t width = source.Width, height = source.Height;
     progress.SetStatus(Message::Text("Smoothing..."));
-    DetectionResult result = Smooth(smoothed, geometry, width, height, progress);
+    DetectionResult result = Smooth(smoothed, geometry, progress);
     if (result != DetectionResult::Completed) {
         return result;
     }
     const TByteArray* work = &smoothed;
     if (streak) {
         progress.SetStatus(Message::Text("Streak..."));
-        result = Streak(smoothed, streaked, geometry, width, height, progress);
+        result = Streak(smoothed, streaked, geometry, progress);
         if (result != DetectionResult::Completed) {
             return result;
         }
         work = &streaked;
     }
     progress.SetStatus(Message::Key("Segmentiere"));
-    return Segment(*work, source, labels, progress, height, width, geometry, quantParams, spots);
+    return Segment(*work, source, labels, progress, geometry, quantParams, spots);
 }
 
 }  // namespace

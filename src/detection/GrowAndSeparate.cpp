@@ -129,9 +129,8 @@ void Separate(TWordArray& labels, const PixelRegion& band) {
 
 }  // namespace
 
-void GrowAndSeparate(TWordArray& labels, const TGeometry& geometry, int32_t width, int32_t height) {
-    PixelRegion band =
-        ClipToImage(RoundRegion(geometry), Min(width, labels.Width), Min(height, labels.Height));
+void GrowAndSeparate(TWordArray& labels, const TGeometry& geometry) {
+    PixelRegion band = ClipToImage(RoundRegion(geometry), labels.Width, labels.Height);
     band.X0 += SegmentBorder;
     band.X1 -= SegmentBorder;
     band.Y0 += SegmentBorder;

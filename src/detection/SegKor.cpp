@@ -23,8 +23,7 @@ struct BoundingBox {
 }  // namespace
 
 bool Seg_kor(const TByteArray& imageData, const TWordArray& labels, TQuantParams& quantParams,
-             Progress& gauge, int32_t height, int32_t width, TSpotTable& spots,
-             const TGeometry& geometry) {
+             Progress& gauge, TSpotTable& spots, const TGeometry& geometry) {
     for (int k = 0; k <= MaxSpots; ++k) {
         spots.SpotX[k] = spots.SpotY[k] = spots.SpotFlag[k] = 0;
         spots.SpotPrint[k] = spots.SpotCalib[k] = 0;
@@ -42,9 +41,8 @@ bool Seg_kor(const TByteArray& imageData, const TWordArray& labels, TQuantParams
     const int32_t xe = region.X1 - 4;
     const int32_t ys = region.Y0 + 4;
     const int32_t ye = region.Y1 - 4;
-    const PixelRegion scanned =
-        ClipToImage({xs, ys, xe, ye}, Min(width, Min(imageData.Width, labels.Width)),
-                    Min(height, Min(imageData.Height, labels.Height)));
+    const PixelRegion scanned = ClipToImage({xs, ys, xe, ye}, Min(imageData.Width, labels.Width),
+                                            Min(imageData.Height, labels.Height));
     const int32_t firstX = scanned.X0, lastX = scanned.X1;
     const int32_t firstY = scanned.Y0, lastY = scanned.Y1;
 

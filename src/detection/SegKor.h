@@ -17,7 +17,6 @@ namespace gelmira {
 // into FoundSpots. The reference point becomes the centre of the spot's bounding box.
 // Always succeeds.
 bool Seg_kor(const TByteArray& imageData, const TWordArray& labels, TQuantParams& quantParams,
-             Progress& gauge, int32_t height, int32_t width, TSpotTable& spots,
-             const TGeometry& geometry);
+             Progress& gauge, TSpotTable& spots, const TGeometry& geometry);
 
 }  // namespace gelmira

@@ -405,16 +405,15 @@ int16_t BackgroundThreshold(const TByteArray& imageData, const PixelRegion& regi
 }  // namespace
 
 DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWordArray& labels,
-                        Progress& gauge, int32_t height, int32_t width, const TGeometry& geometry,
-                        TQuantParams& quantParams, TSpotTable& spots) {
+                        Progress& gauge, const TGeometry& geometry, TQuantParams& quantParams,
+                        TSpotTable& spots) {
     gauge.SetGauge(0);
-    if (width > MaxDetectionSide || height > MaxDetectionSide) {
+    if (imageData.Width > MaxDetectionSide || imageData.Height > MaxDetectionSide) {
         gauge.HideGauge();
         return DetectionResult::ImageTooLarge;
     }
-    const int32_t usableWidth = Min(width, Min(work.Width, Min(imageData.Width, labels.Width)));
-    const int32_t usableHeight =
-        Min(height, Min(work.Height, Min(imageData.Height, labels.Height)));
+    const int32_t usableWidth = Min(work.Width, Min(imageData.Width, labels.Width));
+    const int32_t usableHeight = Min(work.Height, Min(imageData.Height, labels.Height));
     const PixelRegion region = ClipToImage(TruncRegion(geometry), usableWidth, usableHeight);
     if (region.Width() < MinSegmentSide || region.Height() < MinSegmentSide) {
         gauge.HideGauge();
@@ -438,9 +437,9 @@ DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWo
     }
     sweep.reset();
 
-    GrowAndSeparate(labels, geometry, usableWidth, usableHeight);
+    GrowAndSeparate(labels, geometry);
     gauge.SetGauge(95);
-    SpotStatistics(imageData, labels, quantParams, usableHeight, usableWidth, spots, geometry);
+    SpotStatistics(imageData, labels, quantParams, spots, geometry);
     gauge.SetGauge(100);
     gauge.HideGauge();
     return DetectionResult::Completed;

@@ -35,6 +35,9 @@ constexpr uint16_t RemovedSpotLabel = 65534;
 //   sweep stops; the columns before the current one keep their final numbers, the current
 //   column and those after it become 0, so every positive label is a number 1..MaxSpots
 //   that labels pixels. Growth and the statistics are skipped; the spot table stays cleared.
+// The image size is that of `imageData`; `work` and `labels` are expected to have it too,
+// and the region is cut to the part all three share.
+//
 // - ImageTooLarge (over MaxDetectionSide pixels either way) and RegionTooSmall (fewer than
 //   9 x 9 pixels: the 4-pixel border on each side and one pixel whose radius-4
 //   neighbourhood lies inside) change nothing.
@@ -42,8 +45,8 @@ constexpr uint16_t RemovedSpotLabel = 65534;
 // Drives `gauge` from 0 to 85 during the sweep, to 95 after the growth and to 100 after
 // the statistics, and hides it at the end.
 DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWordArray& labels,
-                        Progress& gauge, int32_t height, int32_t width, const TGeometry& geometry,
-                        TQuantParams& quantParams, TSpotTable& spots);
+                        Progress& gauge, const TGeometry& geometry, TQuantParams& quantParams,
+                        TSpotTable& spots);
 
 // Grows every spot by one pixel to each side horizontally and two vertically (two passes
 // over the columns, forwards and backwards, each growing the spots as they were at its
@@ -51,7 +54,7 @@ DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWo
 // horizontally or vertically by clearing the touching pixel of the spot on the left or
 // above. Works on the rounded Geometry region less 4 pixels on each side, cut at the image
 // border; nothing outside it is read or written.
-void GrowAndSeparate(TWordArray& labels, const TGeometry& geometry, int32_t width, int32_t height);
+void GrowAndSeparate(TWordArray& labels, const TGeometry& geometry);
 
 // Fills the spot table from the pixels of the rounded Geometry region less 4 pixels on
 // each side (cut at the image border): area (pixels * PixelArea), the sum, smallest and
@@ -60,7 +63,6 @@ void GrowAndSeparate(TWordArray& labels, const TGeometry& geometry, int32_t widt
 // darkest pixel (the last one in column order on ties). Counts the spots into FoundSpots.
 // Clears SpotPrint, SpotCalib and SpotPI; keeps SpotMW.
 void SpotStatistics(const TByteArray& imageData, const TWordArray& labels,
-                    TQuantParams& quantParams, int32_t height, int32_t width, TSpotTable& spots,
-                    const TGeometry& geometry);
+                    TQuantParams& quantParams, TSpotTable& spots, const TGeometry& geometry);
 
 }  // namespace gelmira

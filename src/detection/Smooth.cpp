@@ -13,15 +13,13 @@ namespace gelmira {
 // bottom-up row by row, so the work runs row by row: each output row needs the five
 // source rows around it, and the two rows above it have already been overwritten, so their
 // originals are kept in a ring of three saved rows.
-DetectionResult Smooth(TByteArray& raster, const TGeometry& geometry, int32_t width, int32_t height,
-                       Progress& gauge) {
+DetectionResult Smooth(TByteArray& raster, const TGeometry& geometry, Progress& gauge) {
     gauge.SetGauge(0);
-    if (width > MaxDetectionSide || height > MaxDetectionSide) {
+    if (raster.Width > MaxDetectionSide || raster.Height > MaxDetectionSide) {
         gauge.HideGauge();
         return DetectionResult::ImageTooLarge;
     }
-    const PixelRegion region =
-        ClipToImage(TruncRegion(geometry), Min(width, raster.Width), Min(height, raster.Height));
+    const PixelRegion region = ClipToImage(TruncRegion(geometry), raster.Width, raster.Height);
     if (region.Width() < 3 || region.Height() < 3) {
         gauge.HideGauge();
         return DetectionResult::RegionTooSmall;

@@ -20,7 +20,6 @@ namespace gelmira {
 // Refuses, leaving the raster untouched: an image over MaxDetectionSide pixels either way
 // (ImageTooLarge), a region of fewer than 3 x 3 pixels (RegionTooSmall). Drives `gauge`
 // from 0 to 100 and hides it at the end.
-DetectionResult Smooth(TByteArray& raster, const TGeometry& geometry, int32_t width, int32_t height,
-                       Progress& gauge);
+DetectionResult Smooth(TByteArray& raster, const TGeometry& geometry, Progress& gauge);
 
 }  // namespace gelmira

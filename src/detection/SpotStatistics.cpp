@@ -7,8 +7,7 @@
 namespace gelmira {
 
 void SpotStatistics(const TByteArray& imageData, const TWordArray& labels,
-                    TQuantParams& quantParams, int32_t height, int32_t width, TSpotTable& spots,
-                    const TGeometry& geometry) {
+                    TQuantParams& quantParams, TSpotTable& spots, const TGeometry& geometry) {
     for (int k = 1; k <= MaxSpots; ++k) {
         spots.SpotX[k] = spots.SpotY[k] = spots.SpotFlag[k] = 0;
         spots.SpotPrint[k] = spots.SpotCalib[k] = 0;
@@ -17,9 +16,8 @@ void SpotStatistics(const TByteArray& imageData, const TWordArray& labels,
     }
     quantParams[FoundSpots] = 0;
 
-    PixelRegion region =
-        ClipToImage(RoundRegion(geometry), Min(width, Min(imageData.Width, labels.Width)),
-                    Min(height, Min(imageData.Height, labels.Height)));
+    PixelRegion region = ClipToImage(RoundRegion(geometry), Min(imageData.Width, labels.Width),
+                                     Min(imageData.Height, labels.Height));
     region.X0 += 4;
     region.X1 -= 4;
     region.Y0 += 4;

@@ -109,14 +109,14 @@ private:
 }  // namespace
 
 DetectionResult Streak(const TByteArray& source, TByteArray& destination, const TGeometry& geometry,
-                       int32_t width, int32_t height, Progress& gauge) {
+                       Progress& gauge) {
     gauge.SetGauge(0);
-    if (width > MaxDetectionSide || height > MaxDetectionSide) {
+    if (source.Width > MaxDetectionSide || source.Height > MaxDetectionSide) {
         gauge.HideGauge();
         return DetectionResult::ImageTooLarge;
     }
-    width = Min(width, Min(source.Width, destination.Width));
-    height = Min(height, Min(source.Height, destination.Height));
+    const int32_t width = Min(source.Width, destination.Width);
+    const int32_t height = Min(source.Height, destination.Height);
     PixelRegion region = TruncRegion(geometry);
     // Unlike the other stages the region ends at the truncated value itself.
     region.X1 -= 1;

@@ -24,10 +24,11 @@ constexpr int32_t StreakHalfWindow = 35;
 // their values. The region is the truncated Geometry region + 1 at its start and without
 // the + 1 at its end, cut at the image border.
 //
-// Refuses, changing nothing: an image over MaxDetectionSide pixels either way
+// The image is `source`; a `destination` of another size limits the work to the part both
+// share. Refuses, changing nothing: an image over MaxDetectionSide pixels either way
 // (ImageTooLarge), an empty region (RegionTooSmall). Drives `gauge` from 0 to 50 over the
 // columns and from 50 to 100 over the rows, and hides it at the end.
 DetectionResult Streak(const TByteArray& source, TByteArray& destination, const TGeometry& geometry,
-                       int32_t width, int32_t height, Progress& gauge);
+                       Progress& gauge);
 
 }  // namespace gelmira

@@ -216,8 +216,7 @@ void GelDocument::CalcChanges(Progress& progress) {
     LastChange = Today();
     Modified = true;
     progress.SetStatus(Message::Key("BearbeiteÄnderungen"));
-    SpotsValid =
-        Seg_kor(ImageData, Labels, QuantParams, progress, ImgHeight, ImgWidth, Spots, Geometry);
+    SpotsValid = Seg_kor(ImageData, Labels, QuantParams, progress, Spots, Geometry);
     progress.SetStatus(Message());
 }
 

@@ -144,7 +144,7 @@ TEST(DetectSpots, TooManySpotsLeaveATableForEveryLabel) {
     Document doc(std::move(image));
     NoProgress progress;
     ASSERT_EQ(doc.Detect({12, 2, false}, progress), DetectionResult::SpotNumbersExhausted);
-    Seg_kor(doc.Image, doc.Labels, doc.Params, progress, 500, 500, doc.Spots, doc.Geometry);
+    Seg_kor(doc.Image, doc.Labels, doc.Params, progress, doc.Spots, doc.Geometry);
     int labelled = 0;
     for (std::ptrdiff_t i = 0; i < doc.Labels.Count(); ++i) {
         const auto k = static_cast<int16_t>(doc.Labels.Data[i]);

@@ -32,7 +32,7 @@ struct Gel {
         image.Pixel(x, y) = grey;
     }
     void Run(Progress& progress) {
-        Seg_kor(image, labels, params, progress, image.Height, image.Width, spots, geometry);
+        Seg_kor(image, labels, params, progress, spots, geometry);
     }
     void Run() {
         NoProgress progress;

@@ -48,8 +48,7 @@ Segmented RunSegment(const TByteArray& work, const TByteArray& source, const TGe
     run.Params[SeparationParam] = static_cast<int16_t>(separation);
     run.Params[AreaParam] = static_cast<int16_t>(area);
     GaugeLogProgress progress;
-    run.Result = Segment(work, source, run.Labels, progress, work.Height, work.Width, geometry,
-                         run.Params, run.Spots);
+    run.Result = Segment(work, source, run.Labels, progress, geometry, run.Params, run.Spots);
     run.Log = progress.Log;
     return run;
 }
@@ -403,8 +402,7 @@ TEST(Segment, RefusesWithoutTouchingLabelsOrTable) {
         params[FoundSpots] = 1;
         params[AreaParam] = 12;
         GaugeLogProgress progress;
-        EXPECT_EQ(Segment(image, image, labels, progress, refusal.height, refusal.width,
-                          refusal.geometry, params, spots),
+        EXPECT_EQ(Segment(image, image, labels, progress, refusal.geometry, params, spots),
                   refusal.expected)
             << refusal.name;
         EXPECT_EQ(labels.Item(5, 5), 7) << refusal.name;
@@ -447,9 +445,9 @@ TEST(Segment, StatisticsKeepMolecularWeightsAndClearTheRest) {
         run.Spots.SpotMW[k] = 30.0f;
     }
     NoProgress progress;
-    ASSERT_EQ(Segment(image, image, run.Labels, progress, 24, 24, WholeImage(24, 24), run.Params,
-                      run.Spots),
-              DetectionResult::Completed);
+    ASSERT_EQ(
+        Segment(image, image, run.Labels, progress, WholeImage(24, 24), run.Params, run.Spots),
+        DetectionResult::Completed);
     EXPECT_EQ(run.Spots.SpotFlag[1], 1);
     for (const int k : {1, 2, MaxSpots}) {
         EXPECT_EQ(run.Spots.SpotPrint[k], 0);
@@ -468,7 +466,7 @@ TEST(SpotStatistics, IgnoresNumbersBeyondTheTable) {
     labels.Item(11, 10) = 3;
     TSpotTable spots;
     TQuantParams params{};
-    SpotStatistics(image, labels, params, 20, 20, spots, WholeImage(20, 20));
+    SpotStatistics(image, labels, params, spots, WholeImage(20, 20));
     EXPECT_EQ(params[FoundSpots], 1);
     EXPECT_EQ(spots.SpotX[3], 11);
 }
@@ -516,7 +514,7 @@ TEST(Segment, AgreesWithTheColumnRing) {
         TByteArray work = Copy(source);
         if (trial % 2 == 0) {
             NoProgress progress;
-            Smooth(work, c.Geometry, c.Width, c.Height, progress);
+            Smooth(work, c.Geometry, progress);
         }
         const std::string what = "trial " + std::to_string(trial) + " " + std::to_string(c.Width) +
                                  " x " + std::to_string(c.Height);
@@ -551,14 +549,14 @@ TEST(GrowAndSeparate, AgreesWithTheSlotByslotVersion) {
         TWordArray expected;
         expected.CopyFrom(labels);
         reference::GrowAndSeparate(expected, c.Geometry, c.Width, c.Height);
-        GrowAndSeparate(labels, c.Geometry, c.Width, c.Height);
+        GrowAndSeparate(labels, c.Geometry);
         ASSERT_TRUE(testing::SameLabels(labels, expected))
             << "trial " << trial << " at " << testing::FirstDifference(labels, expected);
 
         TSpotTable spots, expectedSpots;
         TQuantParams params{}, expectedParams{};
         const TByteArray image = testing::RandomGel(random, c.Width, c.Height);
-        SpotStatistics(image, labels, params, c.Height, c.Width, spots, c.Geometry);
+        SpotStatistics(image, labels, params, spots, c.Geometry);
         reference::SpotStatistics(image, labels, expectedParams, c.Height, c.Width, expectedSpots,
                                   c.Geometry);
         ASSERT_EQ(params, expectedParams) << "trial " << trial;

@@ -19,7 +19,7 @@ TEST(Smooth, SingleDarkPixelBecomesTheKernelPatch) {
     TByteArray raster = UniformRaster(21, 21, 255);
     raster.Pixel(11, 11) = 0;
     NoProgress progress;
-    ASSERT_EQ(Smooth(raster, WholeImage(21, 21), 21, 21, progress), DetectionResult::Completed);
+    ASSERT_EQ(Smooth(raster, WholeImage(21, 21), progress), DetectionResult::Completed);
     const int patch[5][5] = {{251, 248, 245, 248, 251},
                              {248, 242, 236, 242, 248},
                              {245, 236, 226, 236, 245},
@@ -40,7 +40,7 @@ TEST(Smooth, BorderPixelIsRepeated) {
     TByteArray raster = UniformRaster(8, 6, 255);
     raster.Pixel(1, 1) = 0;
     NoProgress progress;
-    ASSERT_EQ(Smooth(raster, WholeImage(8, 6), 8, 6, progress), DetectionResult::Completed);
+    ASSERT_EQ(Smooth(raster, WholeImage(8, 6), progress), DetectionResult::Completed);
     // Down the column: (255 * 3) / 9 = 85 at the corner; along the row 85 and 255 again.
     EXPECT_EQ(raster.Pixel(1, 1), (6 * 85 + 3 * 255) / 9);
     EXPECT_EQ(raster.Pixel(4, 1), 255);
@@ -53,7 +53,7 @@ TEST(Smooth, UniformRasterStaysUnchanged) {
             TByteArray raster = UniformRaster(size, size + 1, static_cast<uint8_t>(grey));
             const TByteArray before = Copy(raster);
             NoProgress progress;
-            ASSERT_EQ(Smooth(raster, WholeImage(size, size + 1), size, size + 1, progress),
+            ASSERT_EQ(Smooth(raster, WholeImage(size, size + 1), progress),
                       DetectionResult::Completed);
             EXPECT_TRUE(testing::SamePixels(raster, before)) << grey << " " << size;
         }
@@ -63,7 +63,7 @@ TEST(Smooth, UniformRasterStaysUnchanged) {
 TEST(Smooth, GaugeRunsPerColumnToHundredAndIsHidden) {
     TByteArray raster = UniformRaster(5, 7, 100);
     GaugeLogProgress progress;
-    Smooth(raster, WholeImage(5, 7), 5, 7, progress);
+    Smooth(raster, WholeImage(5, 7), progress);
     // Columns 1..7 (two beyond the region): positions (x - 1) * 100 / 6, rounded.
     EXPECT_EQ(progress.Log, (reference::GaugeLog{0, 0, 17, 33, 50, 67, 83, 100, -1}));
 }
@@ -92,9 +92,7 @@ TEST(Smooth, RefusesWithoutTouchingTheRaster) {
         TByteArray raster = testing::RandomGel(random, refusal.width, refusal.height);
         const TByteArray before = Copy(raster);
         GaugeLogProgress progress;
-        EXPECT_EQ(Smooth(raster, refusal.geometry, refusal.width, refusal.height, progress),
-                  refusal.expected)
-            << refusal.name;
+        EXPECT_EQ(Smooth(raster, refusal.geometry, progress), refusal.expected) << refusal.name;
         EXPECT_TRUE(testing::SamePixels(raster, before)) << refusal.name;
         EXPECT_EQ(progress.Log, (reference::GaugeLog{0, -1})) << refusal.name;
     }
@@ -109,8 +107,7 @@ TEST(Smooth, RegionBeyondTheImageIsCut) {
     reference::GaugeLog log;
     reference::Smooth(expected, testing::Region(3, 2, 11, 8), 12, 9, log);
     NoProgress progress;
-    ASSERT_EQ(Smooth(raster, testing::Region(3, 2, 40, 30), 12, 9, progress),
-              DetectionResult::Completed);
+    ASSERT_EQ(Smooth(raster, testing::Region(3, 2, 40, 30), progress), DetectionResult::Completed);
     EXPECT_TRUE(testing::SamePixels(raster, expected))
         << testing::FirstDifference(raster, expected);
 }
@@ -136,7 +133,7 @@ TEST(Smooth, AgreesWithTheColumnRing) {
         reference::GaugeLog expectedLog;
         reference::Smooth(expected, geometry, width, height, expectedLog);
         GaugeLogProgress progress;
-        ASSERT_EQ(Smooth(raster, geometry, width, height, progress), DetectionResult::Completed);
+        ASSERT_EQ(Smooth(raster, geometry, progress), DetectionResult::Completed);
         ASSERT_TRUE(testing::SamePixels(raster, expected))
             << "trial " << trial << " " << width << " x " << height << " at "
             << testing::FirstDifference(raster, expected);

@@ -18,8 +18,7 @@ using testing::WholeImage;
 TByteArray Streaked(const TByteArray& source, const TGeometry& geometry) {
     TByteArray destination = Copy(source);
     NoProgress progress;
-    EXPECT_EQ(Streak(source, destination, geometry, source.Width, source.Height, progress),
-              DetectionResult::Completed);
+    EXPECT_EQ(Streak(source, destination, geometry, progress), DetectionResult::Completed);
     return destination;
 }
 
@@ -106,9 +105,7 @@ TEST(Streak, RefusesWithoutTouchingTheDestination) {
         const TByteArray source = testing::RandomGel(random, refusal.width, refusal.height);
         TByteArray destination = UniformRaster(refusal.width, refusal.height, 77);
         GaugeLogProgress progress;
-        EXPECT_EQ(
-            Streak(source, destination, refusal.geometry, refusal.width, refusal.height, progress),
-            refusal.expected)
+        EXPECT_EQ(Streak(source, destination, refusal.geometry, progress), refusal.expected)
             << refusal.name;
         EXPECT_TRUE(
             testing::SamePixels(destination, UniformRaster(refusal.width, refusal.height, 77)))
@@ -170,8 +167,7 @@ TEST(Streak, AgreesWithTheIncrementalRescan) {
         reference::GaugeLog expectedLog;
         reference::Streak(source, expected, geometry, width, height, expectedLog);
         GaugeLogProgress progress;
-        ASSERT_EQ(Streak(source, destination, geometry, width, height, progress),
-                  DetectionResult::Completed);
+        ASSERT_EQ(Streak(source, destination, geometry, progress), DetectionResult::Completed);
         ASSERT_TRUE(testing::SamePixels(destination, expected))
             << "trial " << trial << " " << width << " x " << height << " at "
             << testing::FirstDifference(destination, expected);
