@@ -130,11 +130,8 @@ void Separate(TWordArray& labels, const PixelRegion& band) {
 }  // namespace
 
 void GrowAndSeparate(TWordArray& labels, const TGeometry& geometry) {
-    PixelRegion band = ClipToImage(RoundRegion(geometry), labels.Width, labels.Height);
-    band.X0 += SegmentBorder;
-    band.X1 -= SegmentBorder;
-    band.Y0 += SegmentBorder;
-    band.Y1 -= SegmentBorder;
+    const PixelRegion band =
+        VisitedPixels(geometry, RegionRounding::Round, labels.Width, labels.Height, SegmentBorder);
     if (band.Width() < 1 || band.Height() < 1) {
         return;
     }

@@ -24,25 +24,21 @@ struct BoundingBox {
 
 bool Seg_kor(const TByteArray& imageData, const TWordArray& labels, TQuantParams& quantParams,
              Progress& gauge, TSpotTable& spots, const TGeometry& geometry) {
-    for (int k = 0; k <= MaxSpots; ++k) {
-        spots.SpotX[k] = spots.SpotY[k] = spots.SpotFlag[k] = 0;
-        spots.SpotPrint[k] = spots.SpotCalib[k] = 0;
-        spots.SpotArea[k] = spots.SpotInten[k] = spots.SpotMinOD[k] = spots.SpotMaxOD[k] = 0.0f;
-    }
+    // From element 0 on, which no spot uses, so that nothing left there survives either.
+    ClearSpotRows(spots, 0, KeptEntries::PiAndMw);
     quantParams[FoundSpots] = 0;
     std::array<BoundingBox, MaxSpots + 1> boxes{};
 
     gauge.SetGauge(0);
 
     // The region less 4 pixels on each side, 1-based; damaged values are made safe and a
-    // region reaching beyond the image is cut at its border.
-    const PixelRegion region = RoundRegion(geometry);
-    const int32_t xs = region.X0 + 4;
-    const int32_t xe = region.X1 - 4;
-    const int32_t ys = region.Y0 + 4;
-    const int32_t ye = region.Y1 - 4;
-    const PixelRegion scanned = ClipToImage({xs, ys, xe, ye}, Min(imageData.Width, labels.Width),
-                                            Min(imageData.Height, labels.Height));
+    // region reaching beyond the image is cut at its border. The gauge runs over the columns
+    // of the uncut region.
+    const int32_t xs = Inset(RoundRegion(geometry), SegmentBorder).X0;
+    const int32_t xe = Inset(RoundRegion(geometry), SegmentBorder).X1;
+    const PixelRegion scanned =
+        VisitedPixels(geometry, RegionRounding::Round, Min(imageData.Width, labels.Width),
+                      Min(imageData.Height, labels.Height), SegmentBorder, MarginFrom::Region);
     const int32_t firstX = scanned.X0, lastX = scanned.X1;
     const int32_t firstY = scanned.Y0, lastY = scanned.Y1;
 

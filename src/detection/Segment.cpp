@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "detection/SpotPixels.h"
+
 namespace gelmira {
 
 namespace {
@@ -414,18 +416,14 @@ DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWo
     }
     const int32_t usableWidth = Min(work.Width, Min(imageData.Width, labels.Width));
     const int32_t usableHeight = Min(work.Height, Min(imageData.Height, labels.Height));
-    const PixelRegion region = ClipToImage(TruncRegion(geometry), usableWidth, usableHeight);
+    const PixelRegion region =
+        VisitedPixels(geometry, RegionRounding::Trunc, usableWidth, usableHeight);
     if (region.Width() < MinSegmentSide || region.Height() < MinSegmentSide) {
         gauge.HideGauge();
         return DetectionResult::RegionTooSmall;
     }
 
-    for (int k = 1; k <= MaxSpots; ++k) {
-        spots.SpotX[k] = spots.SpotY[k] = spots.SpotFlag[k] = 0;
-        spots.SpotPrint[k] = spots.SpotCalib[k] = 0;
-        spots.SpotArea[k] = spots.SpotInten[k] = spots.SpotMinOD[k] = spots.SpotMaxOD[k] = 0.0f;
-        spots.SpotPI[k] = 0.0f;
-    }
+    ClearSpotRows(spots, 1, KeptEntries::MwOnly);
 
     // The sweep keeps state for every spot number, some 45 KiB: heap, not stack.
     auto sweep =

@@ -19,7 +19,8 @@ DetectionResult Smooth(TByteArray& raster, const TGeometry& geometry, Progress& 
         gauge.HideGauge();
         return DetectionResult::ImageTooLarge;
     }
-    const PixelRegion region = ClipToImage(TruncRegion(geometry), raster.Width, raster.Height);
+    const PixelRegion region =
+        VisitedPixels(geometry, RegionRounding::Trunc, raster.Width, raster.Height);
     if (region.Width() < 3 || region.Height() < 3) {
         gauge.HideGauge();
         return DetectionResult::RegionTooSmall;

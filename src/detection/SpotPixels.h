@@ -1,7 +1,8 @@
 #pragma once
 
-// What one pixel adds to the spot table in the passes that build it from the label map
-// (the spot statistics of the detection and the recomputation after edits).
+// What the passes that build the spot table from the label map share (the spot statistics
+// of the detection and the recomputation after edits): the clearing of the table before
+// them and what one pixel adds to it.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,23 @@ inline std::array<float, 256> OpticalDensityTable() {
         table[g] = OpticalDensity(g);
     }
     return table;
+}
+
+// The entered rows a clearing of the table keeps: the pI and molecular weights of marker
+// spots, or the molecular weights only.
+enum class KeptEntries { PiAndMw, MwOnly };
+
+// Clears the reference points, the saturation, print and calibration marks and the
+// measured rows of the spot numbers firstSpot..MaxSpots, and SpotPI unless it is kept.
+inline void ClearSpotRows(TSpotTable& spots, int firstSpot, KeptEntries kept) {
+    for (int k = firstSpot; k <= MaxSpots; ++k) {
+        spots.SpotX[k] = spots.SpotY[k] = spots.SpotFlag[k] = 0;
+        spots.SpotPrint[k] = spots.SpotCalib[k] = 0;
+        spots.SpotArea[k] = spots.SpotInten[k] = spots.SpotMinOD[k] = spots.SpotMaxOD[k] = 0.0f;
+        if (kept == KeptEntries::MwOnly) {
+            spots.SpotPI[k] = 0.0f;
+        }
+    }
 }
 
 struct AddedPixel {

@@ -8,20 +8,12 @@ namespace gelmira {
 
 void SpotStatistics(const TByteArray& imageData, const TWordArray& labels,
                     TQuantParams& quantParams, TSpotTable& spots, const TGeometry& geometry) {
-    for (int k = 1; k <= MaxSpots; ++k) {
-        spots.SpotX[k] = spots.SpotY[k] = spots.SpotFlag[k] = 0;
-        spots.SpotPrint[k] = spots.SpotCalib[k] = 0;
-        spots.SpotArea[k] = spots.SpotInten[k] = spots.SpotMinOD[k] = spots.SpotMaxOD[k] = 0.0f;
-        spots.SpotPI[k] = 0.0f;
-    }
+    ClearSpotRows(spots, 1, KeptEntries::MwOnly);
     quantParams[FoundSpots] = 0;
 
-    PixelRegion region = ClipToImage(RoundRegion(geometry), Min(imageData.Width, labels.Width),
-                                     Min(imageData.Height, labels.Height));
-    region.X0 += 4;
-    region.X1 -= 4;
-    region.Y0 += 4;
-    region.Y1 -= 4;
+    const PixelRegion region =
+        VisitedPixels(geometry, RegionRounding::Round, Min(imageData.Width, labels.Width),
+                      Min(imageData.Height, labels.Height), SegmentBorder);
 
     const std::array<float, 256> opticalDensity = OpticalDensityTable();
 

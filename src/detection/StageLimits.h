@@ -87,6 +87,38 @@ inline PixelRegion ClipToImage(PixelRegion region, int32_t width, int32_t height
     return region;
 }
 
+// `region` less `margin` pixels on each side.
+inline PixelRegion Inset(PixelRegion region, int32_t margin) {
+    region.X0 += margin;
+    region.Y0 += margin;
+    region.X1 -= margin;
+    region.Y1 -= margin;
+    return region;
+}
+
+// How the singles of the Geometry region become pixel bounds: TruncRegion or RoundRegion.
+enum class RegionRounding { Trunc, Round };
+
+// Where a margin inside the region is measured from when the region reaches beyond the
+// image: from the region itself, so that the pixels up to the image border are visited
+// (the recomputation of the spot table), or from the part inside the image, so that the
+// margin is kept along the image border too (segmentation and its statistics). For a region
+// inside the image both give the same pixels.
+enum class MarginFrom { Region, ImagePart };
+
+// The 1-based pixels a stage visits: the Geometry region of an image of width x height
+// pixels less `margin` on each side, cut at the image border.
+inline PixelRegion VisitedPixels(const TGeometry& geometry, RegionRounding rounding, int32_t width,
+                                 int32_t height, int32_t margin = 0,
+                                 MarginFrom from = MarginFrom::ImagePart) {
+    const PixelRegion region =
+        rounding == RegionRounding::Trunc ? TruncRegion(geometry) : RoundRegion(geometry);
+    if (from == MarginFrom::Region) {
+        return ClipToImage(Inset(region, margin), width, height);
+    }
+    return Inset(ClipToImage(region, width, height), margin);
+}
+
 // The gauge positions of a stage are defined per column (or per row) of its sweep. A
 // stage that works in another order reports the same positions in the same order, spread
 // evenly over its work: `position(step)` gives the position of step 0 .. steps-1.
