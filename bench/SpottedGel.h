@@ -21,7 +21,7 @@ inline std::unique_ptr<GelDocument> SpottedGel(const std::string& caption = "/tm
     doc->ImgHeight = size;
     doc->ImageData.Init(size, size);
     doc->Labels.Init(size, size);
-    doc->UndoLabels.Init(size, size);
+    doc->UndoLabels.Reset(size, size);
     std::fill_n(doc->ImageData.Data.get(), doc->ImageData.Size(), uint8_t{235});
     doc->Geometry[PixelArea] = 0.01f;
     doc->Geometry[RegionX1] = size - 1;

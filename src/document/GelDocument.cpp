@@ -35,18 +35,16 @@ bool GelDocument::Open(const std::string& fileName, UserInterface& ui, Progress&
     SaveSet files(GelFiles(fileName));
     files.Lock();
 
-    // The image is read and checked completely, and the label maps are allocated, before
+    // The image is read and checked completely, and the label map is allocated, before
     // anything of the document changes, so a refused file leaves an open document as it
     // was. A valid image may still be too large for the memory there is.
     TByteArray raster;
     TWordArray labels;
-    TWordArray undoLabels;
     std::string reason;
     try {
         reason = ReadBmp(fileName, raster);
         if (reason.empty()) {
             labels.Init(raster.Width, raster.Height);
-            undoLabels.Init(raster.Width, raster.Height);
         }
     } catch (const std::bad_alloc&) {
         reason = OutOfMemoryKey;
@@ -68,7 +66,7 @@ bool GelDocument::Open(const std::string& fileName, UserInterface& ui, Progress&
     ImgHeight = static_cast<uint16_t>(raster.Height);
     ImageData = std::move(raster);
     Labels = std::move(labels);
-    UndoLabels = std::move(undoLabels);
+    UndoLabels.Reset(Labels.Width, Labels.Height);
     UndoValid = false;
 
     OpenSeg(ui);

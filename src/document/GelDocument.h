@@ -17,6 +17,7 @@
 #include "core/SpotTable.h"
 #include "detection/Detection.h"
 
+#include "document/LabelUndo.h"
 namespace gelmira {
 
 // Message key of the refusal of an analysis or spot list that is a symbolic link. An image
@@ -114,7 +115,9 @@ public:
 
     TByteArray ImageData;  // grey values, 0 black .. 255 white, rows bottom-up
     TWordArray Labels;     // spot number per pixel, read as signed; below 1 is background
-    TWordArray UndoLabels;
+    // The one-level undo of the last shape edit: the rectangle it changed and the labels
+    // there before it, not a copy of the whole map.
+    LabelUndo UndoLabels;
     bool UndoValid = false;
 
     double LastChange = 0.0;                  // day count since 30 December 1899

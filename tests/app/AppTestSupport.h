@@ -34,7 +34,7 @@ inline std::unique_ptr<GelDocument> MakeGel(int width, int height,
         }
     }
     document->Labels.Init(width, height);
-    document->UndoLabels.Init(width, height);
+    document->UndoLabels.Reset(width, height);
     return document;
 }
 

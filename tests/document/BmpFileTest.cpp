@@ -48,7 +48,9 @@ TEST(BmpFile, OddWidthRowsArePaddedAndReadFromTheBottomUp) {
     }
     EXPECT_EQ(document.Labels.Width, 101);
     EXPECT_EQ(document.Labels.Height, 10);
-    EXPECT_EQ(document.UndoLabels.Count(), 1010);
+    // The undo record belongs to a map of the image's size; it keeps no copy of its own.
+    EXPECT_EQ(document.UndoLabels.MapWidth(), 101);
+    EXPECT_EQ(document.UndoLabels.MapHeight(), 10);
 }
 
 TEST(BmpFile, SavedFileHasTheStandardHeadersAndZeroPadding) {

@@ -1,0 +1,85 @@
+#include "editing/LabelEdits.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "document/GelDocument.h"
+
+namespace gelmira {
+
+int LabelEdits::AddListener(Listener listener) {
+    const int id = nextListener_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void LabelEdits::RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+PixelRect LabelEdits::WholeImage() const {
+    return {0, 0, document_.Labels.Width - 1, document_.Labels.Height - 1};
+}
+
+void LabelEdits::Changed(const PixelRect& rect) {
+    // A listener may remove itself while it is told.
+    const std::vector<std::pair<int, Listener>> listeners = listeners_;
+    for (const auto& [id, listener] : listeners) {
+        listener(rect);
+    }
+}
+
+void LabelEdits::UndoSpeichern(const PixelRect& rect) {
+    document_.UndoLabels.Store(document_.Labels, rect);
+    document_.UndoValid = true;
+}
+
+void LabelEdits::CoverForUndo(const PixelRect& rect) {
+    if (document_.UndoValid) {
+        document_.UndoLabels.Cover(document_.Labels, rect);
+    }
+}
+
+void LabelEdits::ShapeEdit(const PixelRect& rect,
+                           const std::function<void(TWordArray& labels)>& change) {
+    UndoSpeichern(rect);
+    change(document_.Labels);
+    document_.SpotsValid = false;
+    Changed(rect);
+}
+
+bool LabelEdits::Undo(UserInterface& ui, Progress& progress) {
+    if (!document_.UndoValid) {
+        ui.Ask(Message::Text("Info"), Message::Key("RückgängigUnmöglich"), Buttons::Ok,
+               Icon::Information);
+        return false;
+    }
+    document_.UndoLabels.Restore(document_.Labels);
+    document_.UndoLabels.Reset(document_.Labels.Width, document_.Labels.Height);
+    document_.UndoValid = false;
+    document_.SpotsValid = false;
+    document_.CalcChanges(progress);
+    Changed(WholeImage());
+    return true;
+}
+
+DetectionResult LabelEdits::Quantisieren(const DetectionSettings& settings, Progress& progress) {
+    // The detection replaces the whole map, so an edit that can still be undone needs the
+    // whole map as it was before that edit. Only then does the record grow to the map's
+    // size.
+    try {
+        CoverForUndo(WholeImage());
+    } catch (const std::bad_alloc&) {
+        return DetectionResult::OutOfMemory;
+    }
+    const DetectionResult result = document_.Quantisieren(settings, progress);
+    if (Refused(result)) {
+        return result;
+    }
+    document_.SetReferencePixels();
+    Changed(WholeImage());
+    return result;
+}
+
+}  // namespace gelmira

@@ -1,0 +1,72 @@
+#pragma once
+
+// Every change of a gel's label map goes through here: the edit is made, the one-level
+// undo keeps what it changes, the spot table is marked stale, and whoever shows the map
+// hears once which rectangle changed. The windows repaint from that notice only, so an
+// edit made from a menu, a tool or the command line looks the same.
+//
+// Rectangles are 0-based image pixels, inclusive, y = 0 at the top.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/Interaction.h"
+#include "detection/Detection.h"
+#include "document/Painting.h"
+
+namespace gelmira {
+
+class GelDocument;
+
+class LabelEdits {
+public:
+    using Listener = std::function<void(const PixelRect& changed)>;
+
+    explicit LabelEdits(GelDocument& document) : document_(document) {}
+    LabelEdits(const LabelEdits&) = delete;
+    LabelEdits& operator=(const LabelEdits&) = delete;
+
+    GelDocument& Document() { return document_; }
+
+    // Registers a listener of label-map changes; the result identifies it for
+    // RemoveListener.
+    int AddListener(Listener listener);
+    void RemoveListener(int id);
+
+    // Keeps the labels inside `rect` as the state Undo goes back to, and allows Undo.
+    // A shape edit calls it before it changes the map, with a rectangle that covers all it
+    // is going to change.
+    void UndoSpeichern(const PixelRect& rect);
+    // A shape edit of the labels inside `rect`: stores the undo record, lets `change` write
+    // the map (only inside `rect`), marks the spot table stale and reports `rect`.
+    void ShapeEdit(const PixelRect& rect, const std::function<void(TWordArray& labels)>& change);
+    // Goes back to the labels before the last shape edit, once: the spot table is
+    // recomputed and the whole image reported. With nothing to undo it says
+    // "RückgängigUnmöglich" through `ui` and changes nothing; the result says whether it
+    // undid.
+    bool Undo(UserInterface& ui, Progress& progress);
+
+    // Detects the spots of the whole gel (see GelDocument::Quantisieren) and moves every
+    // reference pixel to the centre of its spot; a detection that was not refused reports
+    // the whole image. A shape edit stored before can still be undone afterwards, back to
+    // the map as it was before that edit.
+    DetectionResult Quantisieren(const DetectionSettings& settings, Progress& progress);
+
+    // Reports a change of the map made before the listeners could hear of it, or a new map
+    // as a whole (an opened gel).
+    void Changed(const PixelRect& rect);
+    // The whole map as a rectangle.
+    PixelRect WholeImage() const;
+
+private:
+    // Keeps the undo record right over a change of the map in `rect` that is not a shape
+    // edit of its own.
+    void CoverForUndo(const PixelRect& rect);
+
+    GelDocument& document_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 1;
+};
+
+}  // namespace gelmira
