@@ -221,16 +221,14 @@ void TMainWin::QuantisierungExecute() {
     // Also when the detection refuses the gel: the new comment must not be lost on closing.
     document.Modified = true;
     const WaitCursor wait;
-    const DetectionResult detection = document.Quantisieren(quantDlg_->Settings(), StatusLine());
-    if (Refused(detection)) {
-        Ui().Ask(Message::Text("Gelmira"), DetectionMessage(detection), Buttons::Ok, Icon::Warning);
-        return;
+    const GelDocument::Quantification quantification =
+        document.Quantify(quantDlg_->Settings(), StatusLine());
+    if (quantification.Changed) {
+        gel->SpotFrames({0, 0, document.ImgWidth - 1, document.ImgHeight - 1});
+        StatusLine().SetStatus(Message());
     }
-    document.SetReferencePixels();
-    gel->SpotFrames({0, 0, document.ImgWidth - 1, document.ImgHeight - 1});
-    StatusLine().SetStatus(Message());
-    if (detection == DetectionResult::SpotNumbersExhausted) {
-        Ui().Ask(Message::Text("Gelmira"), DetectionMessage(detection), Buttons::Ok, Icon::Warning);
+    if (!quantification.Warning.Empty()) {
+        Ui().Ask(Message::Text("Gelmira"), quantification.Warning, Buttons::Ok, Icon::Warning);
     }
 }
 

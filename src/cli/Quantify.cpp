@@ -51,15 +51,14 @@ ImageReport QuantifyImage(const std::string& image, const DetectionSettings& set
         report.Err = messages.str();
         return report;
     }
-    const DetectionResult result = document.Quantisieren(settings, progress);
-    if (result != DetectionResult::Completed) {
-        ui.Ask(Message::Text("Gelmira"), DetectionMessage(result), Buttons::Ok, Icon::Warning);
+    const GelDocument::Quantification quantification = document.Quantify(settings, progress);
+    if (!quantification.Warning.Empty()) {
+        ui.Ask(Message::Text("Gelmira"), quantification.Warning, Buttons::Ok, Icon::Warning);
     }
-    if (Refused(result)) {
+    if (!quantification.Changed) {
         report.Err = messages.str();
         return report;
     }
-    document.SetReferencePixels();
     report.Ok = document.Save(ui, progress);
     report.Err = messages.str();
     if (report.Ok) {

@@ -91,6 +91,19 @@ public:
     // quantification command does after detection.
     void SetReferencePixels();
 
+    // What the quantification command did to the gel.
+    struct Quantification {
+        DetectionResult Result = DetectionResult::Completed;
+        // False when the detection refused the gel: the analysis is as it was.
+        bool Changed = false;
+        // The warning for the user, empty when the detection completed. Shown after the new
+        // analysis (cut short when the spot numbers ran out), or instead of it on a refusal.
+        Message Warning;
+    };
+    // The quantification command on the whole gel, for the window and the batch tool alike:
+    // Quantisieren and, unless the detection refused the gel, SetReferencePixels.
+    Quantification Quantify(const DetectionSettings& settings, Progress& progress);
+
     std::string Caption;  // full path of the image file; the document's identity
 
     int32_t ProfileX = 0, ProfileY = 0;  // centre of the intensity-profile line

@@ -64,6 +64,18 @@ DetectionResult GelDocument::Quantisieren(const DetectionSettings& settings, Pro
     }
 }
 
+GelDocument::Quantification GelDocument::Quantify(const DetectionSettings& settings,
+                                                  Progress& progress) {
+    Quantification quantification;
+    quantification.Result = Quantisieren(settings, progress);
+    quantification.Warning = DetectionMessage(quantification.Result);
+    quantification.Changed = !Refused(quantification.Result);
+    if (quantification.Changed) {
+        SetReferencePixels();
+    }
+    return quantification;
+}
+
 void GelDocument::SetReferencePixels() {
     // The last pixel of each spot in row order, top row first, is where Bereich starts
     // looking; the reference pixel then becomes the centre of the spot's bounding box.

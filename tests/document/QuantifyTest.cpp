@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "document/GelDocument.h"
 #include "support/TestSupport.h"
@@ -81,6 +83,67 @@ TEST(Quantisieren, RefusedImageLeavesTheDocumentAsItWas) {
     EXPECT_EQ(doc.SpotCount, 1);
     EXPECT_FALSE(doc.Modified);
     EXPECT_EQ(doc.QuantParams[RegionSet], 0);
+}
+
+// The command's operation: the reference pixels follow every detection that changed the
+// analysis, and the warning says why a detection was refused or cut short.
+TEST(Quantify, SetsReferencePixelsUnlessRefusedAndNamesTheWarning) {
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        bool manySpots;  // far more 2 x 2 spots than numbers
+        DetectionResult result;
+        bool changed;
+        std::vector<std::string> warning;
+    };
+    const Case cases[] = {
+        {"four discs", 80, 70, false, DetectionResult::Completed, true, {}},
+        {"too narrow",
+         8,
+         40,
+         false,
+         DetectionResult::RegionTooSmall,
+         false,
+         {"BildZuKleinFürAnalyse"}},
+        {"spot numbers run out",
+         500,
+         500,
+         true,
+         DetectionResult::SpotNumbersExhausted,
+         true,
+         {"ZuVieleSpots"}},
+    };
+    for (const Case& c : cases) {
+        GelDocument doc;
+        MakeGel(doc, c.width, c.height);
+        if (c.manySpots) {
+            for (int32_t y = 8; y <= c.height - 8; y += 10) {
+                for (int32_t x = 8; x <= c.width - 8; x += 10) {
+                    doc.ImageData.Pixel(x, y) = doc.ImageData.Pixel(x + 1, y) = 120;
+                    doc.ImageData.Pixel(x, y + 1) = doc.ImageData.Pixel(x + 1, y + 1) = 120;
+                }
+            }
+        }
+        doc.Spots.SpotX[1] = 3;
+        doc.Spots.SpotY[1] = 4;
+        testing::RecordingProgress progress;
+        const GelDocument::Quantification quantification =
+            doc.Quantify({12, c.manySpots ? int16_t{2} : int16_t{12}, false}, progress);
+        EXPECT_EQ(quantification.Result, c.result) << c.name;
+        EXPECT_EQ(quantification.Changed, c.changed) << c.name;
+        EXPECT_EQ(quantification.Warning.Keys(), c.warning) << c.name;
+        if (!c.changed) {
+            EXPECT_EQ(doc.Spots.SpotX[1], 3) << c.name;
+            EXPECT_EQ(doc.Spots.SpotY[1], 4) << c.name;
+            continue;
+        }
+        // Every spot's reference pixel is where SetReferencePixels puts it.
+        TSpotTable quantified = doc.Spots;
+        doc.SetReferencePixels();
+        EXPECT_EQ(quantified.SpotX, doc.Spots.SpotX) << c.name;
+        EXPECT_EQ(quantified.SpotY, doc.Spots.SpotY) << c.name;
+        EXPECT_GT(doc.ExistingSpots(), 0) << c.name;
+    }
 }
 
 }  // namespace
