@@ -29,7 +29,7 @@ DetectionResult CheckInput(int32_t width, int32_t height, const TGeometry& geome
     if (width > MaxDetectionSide || height > MaxDetectionSide) {
         return DetectionResult::ImageTooLarge;
     }
-    const PixelRegion region = VisitedPixels(geometry, RegionRounding::Trunc, width, height);
+    const PixelBox region = VisitedPixels(geometry, RegionRounding::Trunc, width, height);
     if (region.Width() < MinSegmentSide || region.Height() < MinSegmentSide) {
         return DetectionResult::RegionTooSmall;
     }

@@ -32,7 +32,7 @@ bool Positive(uint16_t label) {
 // empty. Rows are stored bottom-up, as in the bitmap; y counts from the top.
 class RowWindow {
 public:
-    RowWindow(const TWordArray& labels, const PixelRegion& band)
+    RowWindow(const TWordArray& labels, const PixelBox& band)
         : labels_(labels),
           band_(band),
           stride_(static_cast<std::size_t>(band.Width()) + 2),
@@ -41,18 +41,18 @@ public:
     const uint16_t* Row(int32_t y) const { return &rows_[Slot(y) * stride_ + 1]; }
     void Load(int32_t y) {
         uint16_t* row = &rows_[Slot(y) * stride_ + 1];
-        if (y >= band_.Y0 && y <= band_.Y1) {
-            std::memcpy(row, &labels_.Item(band_.X0, y), (stride_ - 2) * sizeof(uint16_t));
+        if (y >= band_.Top1() && y <= band_.Bottom1()) {
+            std::memcpy(row, &labels_.Item(band_.Left1(), y), (stride_ - 2) * sizeof(uint16_t));
         } else {
             std::fill_n(row, stride_ - 2, uint16_t{0});
         }
     }
 
 private:
-    std::size_t Slot(int32_t y) const { return static_cast<std::size_t>(y - band_.Y0 + 4) % 4; }
+    std::size_t Slot(int32_t y) const { return static_cast<std::size_t>(y - band_.Top1() + 4) % 4; }
 
     const TWordArray& labels_;
-    PixelRegion band_;
+    PixelBox band_;
     std::size_t stride_;
     std::vector<uint16_t> rows_;
 };
@@ -71,23 +71,23 @@ void BorderRow(const uint16_t* above, const uint16_t* row, const uint16_t* below
 }
 
 template <int Step>
-void GrowPass(TWordArray& labels, const PixelRegion& band) {
+void GrowPass(TWordArray& labels, const PixelBox& band) {
     const int32_t width = band.Width();
     RowWindow original(labels, band);
     // Border rows y - 1, y and y + 1 in a ring, with an empty column on either side.
     const std::size_t stride = static_cast<std::size_t>(width) + 2;
     std::vector<uint16_t> borders(3 * stride, 0);
     auto border = [&](int32_t y) {
-        return &borders[static_cast<std::size_t>(y - band.Y0 + 3) % 3 * stride + 1];
+        return &borders[static_cast<std::size_t>(y - band.Top1() + 3) % 3 * stride + 1];
     };
-    for (int32_t y = band.Y0 - 1; y <= band.Y0 + 1; ++y) {
+    for (int32_t y = band.Top1() - 1; y <= band.Top1() + 1; ++y) {
         original.Load(y);
     }
-    BorderRow<Step>(original.Row(band.Y0 - 1), original.Row(band.Y0), original.Row(band.Y0 + 1),
-                    width, border(band.Y0));
-    for (int32_t y = band.Y0; y <= band.Y1; ++y) {
+    BorderRow<Step>(original.Row(band.Top1() - 1), original.Row(band.Top1()),
+                    original.Row(band.Top1() + 1), width, border(band.Top1()));
+    for (int32_t y = band.Top1(); y <= band.Bottom1(); ++y) {
         original.Load(y + 2);
-        if (y < band.Y1) {
+        if (y < band.Bottom1()) {
             BorderRow<Step>(original.Row(y), original.Row(y + 1), original.Row(y + 2), width,
                             border(y + 1));
         } else {
@@ -97,7 +97,7 @@ void GrowPass(TWordArray& labels, const PixelRegion& band) {
         const uint16_t* level = border(y);
         const uint16_t* down = border(y + 1);
         const uint16_t* before = original.Row(y);
-        uint16_t* row = &labels.Item(band.X0, y);
+        uint16_t* row = &labels.Item(band.Left1(), y);
         for (int32_t i = 0; i < width; ++i) {
             const uint16_t a = up[i - Step], b = level[i - Step], c = down[i - Step];
             const uint16_t d = up[i], e = down[i];
@@ -107,12 +107,12 @@ void GrowPass(TWordArray& labels, const PixelRegion& band) {
     }
 }
 
-void Separate(TWordArray& labels, const PixelRegion& band) {
+void Separate(TWordArray& labels, const PixelBox& band) {
     const int32_t width = band.Width();
-    for (int32_t y = band.Y0; y <= band.Y1; ++y) {
-        uint16_t* row = &labels.Item(band.X0, y);
+    for (int32_t y = band.Top1(); y <= band.Bottom1(); ++y) {
+        uint16_t* row = &labels.Item(band.Left1(), y);
         // The row below is still as it was.
-        const uint16_t* below = y < band.Y1 ? &labels.Item(band.X0, y + 1) : nullptr;
+        const uint16_t* below = y < band.Bottom1() ? &labels.Item(band.Left1(), y + 1) : nullptr;
         for (int32_t i = 0; i < width; ++i) {
             const uint16_t label = row[i];
             if (!Positive(label)) {
@@ -130,7 +130,7 @@ void Separate(TWordArray& labels, const PixelRegion& band) {
 }  // namespace
 
 void GrowAndSeparate(TWordArray& labels, const TGeometry& geometry) {
-    const PixelRegion band =
+    const PixelBox band =
         VisitedPixels(geometry, RegionRounding::Round, labels.Width, labels.Height, SegmentBorder);
     if (band.Width() < 1 || band.Height() < 1) {
         return;

@@ -34,13 +34,13 @@ bool Seg_kor(const TByteArray& imageData, const TWordArray& labels, TQuantParams
     // The region less 4 pixels on each side, 1-based; damaged values are made safe and a
     // region reaching beyond the image is cut at its border. The gauge runs over the columns
     // of the uncut region.
-    const int32_t xs = Inset(RoundRegion(geometry), SegmentBorder).X0;
-    const int32_t xe = Inset(RoundRegion(geometry), SegmentBorder).X1;
-    const PixelRegion scanned =
+    const int32_t xs = RoundRegion(geometry).Grown(-SegmentBorder).Left1();
+    const int32_t xe = RoundRegion(geometry).Grown(-SegmentBorder).Right1();
+    const PixelBox scanned =
         VisitedPixels(geometry, RegionRounding::Round, Min(imageData.Width, labels.Width),
                       Min(imageData.Height, labels.Height), SegmentBorder, MarginFrom::Region);
-    const int32_t firstX = scanned.X0, lastX = scanned.X1;
-    const int32_t firstY = scanned.Y0, lastY = scanned.Y1;
+    const int32_t firstX = scanned.Left1(), lastX = scanned.Right1();
+    const int32_t firstY = scanned.Top1(), lastY = scanned.Bottom1();
 
     const std::array<float, 256> opticalDensity = OpticalDensityTable();
 

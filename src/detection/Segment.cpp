@@ -132,14 +132,14 @@ struct SweepSpot {
 // label map once the next column has been labelled, because merges still change them.
 class ColumnSweep {
 public:
-    ColumnSweep(const TByteArray& work, TWordArray& labels, const PixelRegion& region,
+    ColumnSweep(const TByteArray& work, TWordArray& labels, const PixelBox& region,
                 int16_t threshold, int16_t separation, int32_t areaParam, Progress& gauge)
         : work_(work),
           labels_(labels),
           region_(region),
-          firstRow_(region.Y0 + kBorder),
+          firstRow_(region.Top1() + kBorder),
           rows_(region.Height() - 2 * kBorder),
-          lastCentre_(region.X1 - kBorder),
+          lastCentre_(region.Right1() - kBorder),
           threshold_(threshold),
           separation_(separation),
           areaParam_(areaParam),
@@ -153,7 +153,7 @@ public:
     // False when the spot numbers ran out; the label map is then left clean (see
     // Segment).
     bool Run() {
-        const int32_t xs = region_.X0, xe = region_.X1;
+        const int32_t xs = region_.Left1(), xe = region_.Right1();
         for (int32_t x = xs; x <= xe; ++x) {
             gauge_.SetGauge(Round(static_cast<double>(x - xs) * 85 / (xe - xs)));
             // Column x completes the neighbourhood of the column 4 to its left.
@@ -371,7 +371,7 @@ private:
 
     const TByteArray& work_;
     TWordArray& labels_;
-    PixelRegion region_;
+    PixelBox region_;
     int32_t firstRow_;
     int32_t rows_;
     int32_t lastCentre_;
@@ -393,11 +393,11 @@ private:
 };
 
 // The darkest grey of the source image at least 5 pixels inside the region, + 10.
-int16_t BackgroundThreshold(const TByteArray& imageData, const PixelRegion& region) {
+int16_t BackgroundThreshold(const TByteArray& imageData, const PixelBox& region) {
     int32_t darkest = 255;
-    for (int32_t y = region.Y0 + 5; y <= region.Y1 - 5; ++y) {
-        const uint8_t* grey = &imageData.Pixel(region.X0 + 5, y);
-        for (int32_t i = 0; i <= region.X1 - region.X0 - 10; ++i) {
+    for (int32_t y = region.Top1() + 5; y <= region.Bottom1() - 5; ++y) {
+        const uint8_t* grey = &imageData.Pixel(region.Left1() + 5, y);
+        for (int32_t i = 0; i <= region.Right1() - region.Left1() - 10; ++i) {
             darkest = Min(darkest, grey[i]);
         }
     }
@@ -416,7 +416,7 @@ DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWo
     }
     const int32_t usableWidth = Min(work.Width, Min(imageData.Width, labels.Width));
     const int32_t usableHeight = Min(work.Height, Min(imageData.Height, labels.Height));
-    const PixelRegion region =
+    const PixelBox region =
         VisitedPixels(geometry, RegionRounding::Trunc, usableWidth, usableHeight);
     if (region.Width() < MinSegmentSide || region.Height() < MinSegmentSide) {
         gauge.HideGauge();

@@ -19,14 +19,14 @@ DetectionResult Smooth(TByteArray& raster, const TGeometry& geometry, Progress& 
         gauge.HideGauge();
         return DetectionResult::ImageTooLarge;
     }
-    const PixelRegion region =
+    const PixelBox region =
         VisitedPixels(geometry, RegionRounding::Trunc, raster.Width, raster.Height);
     if (region.Width() < 3 || region.Height() < 3) {
         gauge.HideGauge();
         return DetectionResult::RegionTooSmall;
     }
 
-    const int32_t xs = region.X0, ys = region.Y0, ye = region.Y1;
+    const int32_t xs = region.Left1(), ys = region.Top1(), ye = region.Bottom1();
     const int32_t columns = region.Width();
     // The sweep over the columns xs .. xe + 2 gives one gauge position per column.
     const int32_t gaugeSteps = columns + 2;

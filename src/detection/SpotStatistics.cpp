@@ -11,16 +11,16 @@ void SpotStatistics(const TByteArray& imageData, const TWordArray& labels,
     ClearSpotRows(spots, 1, KeptEntries::MwOnly);
     quantParams[FoundSpots] = 0;
 
-    const PixelRegion region =
+    const PixelBox region =
         VisitedPixels(geometry, RegionRounding::Round, Min(imageData.Width, labels.Width),
                       Min(imageData.Height, labels.Height), SegmentBorder);
 
     const std::array<float, 256> opticalDensity = OpticalDensityTable();
 
     // In column order, top to bottom: the sums are taken in single precision in that order.
-    WalkColumns(imageData, labels, region.X0, region.X1, region.Y0, region.Y1,
+    WalkColumns(imageData, labels, region.Left1(), region.Right1(), region.Top1(), region.Bottom1(),
                 [&](int32_t x, const int16_t* columnLabels, const uint8_t* columnGreys) {
-                    for (int32_t row = 0; row <= region.Y1 - region.Y0; ++row) {
+                    for (int32_t row = 0; row <= region.Bottom1() - region.Top1(); ++row) {
                         const int16_t k = columnLabels[row];
                         // Numbers beyond the table cannot come from the sweep; they are
                         // passed over rather than used as an index.
@@ -35,7 +35,7 @@ void SpotStatistics(const TByteArray& imageData, const TWordArray& labels,
                         // On equal largest ODs the last pixel in scan order is the spot's.
                         if (added.Darkest) {
                             spots.SpotX[k] = static_cast<int16_t>(x);
-                            spots.SpotY[k] = static_cast<int16_t>(region.Y0 + row);
+                            spots.SpotY[k] = static_cast<int16_t>(region.Top1() + row);
                         }
                     }
                 });

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the detection stages share: their size limit, the outcome they report, and the
-// turning of the analysed region (0-based singles in Geometry) into 1-based pixel bounds.
+// turning of the analysed region (0-based singles in Geometry) into pixel boxes.
 
 #include <cmath>
 #include <cstddef>
@@ -9,6 +9,7 @@
 
 #include "core/Arrays.h"
 #include "core/Interaction.h"
+#include "core/PixelBox.h"
 #include "core/Rounding.h"
 #include "core/SpotTable.h"
 #include "detection/ColumnWalk.h"
@@ -39,14 +40,6 @@ inline bool Refused(DetectionResult result) {
            result == DetectionResult::OutOfMemory;
 }
 
-// 1-based inclusive pixel bounds; y = 1 is the top row.
-struct PixelRegion {
-    int32_t X0 = 1, Y0 = 1, X1 = 0, Y1 = 0;
-
-    int32_t Width() const { return X1 >= X0 ? X1 - X0 + 1 : 0; }
-    int32_t Height() const { return Y1 >= Y0 ? Y1 - Y0 + 1 : 0; }
-};
-
 namespace detail {
 
 // A region value from a damaged file may be huge or not a number; keep it in a range the
@@ -60,40 +53,19 @@ inline double SaneBound(float value) {
 
 }  // namespace detail
 
-// Smoothing and segmentation: 1 + the truncated region.
-inline PixelRegion TruncRegion(const TGeometry& geometry) {
-    return {Trunc(detail::SaneBound(geometry[RegionX0])) + 1,
-            Trunc(detail::SaneBound(geometry[RegionY0])) + 1,
-            Trunc(detail::SaneBound(geometry[RegionX1])) + 1,
-            Trunc(detail::SaneBound(geometry[RegionY1])) + 1};
+// Smoothing and segmentation: the truncated region, whose singles count pixels from 0.
+inline PixelBox TruncRegion(const TGeometry& geometry) {
+    return {
+        Trunc(detail::SaneBound(geometry[RegionX0])), Trunc(detail::SaneBound(geometry[RegionY0])),
+        Trunc(detail::SaneBound(geometry[RegionX1])), Trunc(detail::SaneBound(geometry[RegionY1]))};
 }
 
-// Growth, separation and the spot statistics: 1 + the rounded region (the same as
-// TruncRegion for the whole-number regions the program sets).
-inline PixelRegion RoundRegion(const TGeometry& geometry) {
-    return {Round(detail::SaneBound(geometry[RegionX0])) + 1,
-            Round(detail::SaneBound(geometry[RegionY0])) + 1,
-            Round(detail::SaneBound(geometry[RegionX1])) + 1,
-            Round(detail::SaneBound(geometry[RegionY1])) + 1};
-}
-
-// The part of `region` that lies inside an image of width x height pixels. A region that
-// reaches beyond the image is cut at its border rather than read out of bounds.
-inline PixelRegion ClipToImage(PixelRegion region, int32_t width, int32_t height) {
-    region.X0 = Max(region.X0, 1);
-    region.Y0 = Max(region.Y0, 1);
-    region.X1 = Min(region.X1, width);
-    region.Y1 = Min(region.Y1, height);
-    return region;
-}
-
-// `region` less `margin` pixels on each side.
-inline PixelRegion Inset(PixelRegion region, int32_t margin) {
-    region.X0 += margin;
-    region.Y0 += margin;
-    region.X1 -= margin;
-    region.Y1 -= margin;
-    return region;
+// Growth, separation and the spot statistics: the rounded region (the same as TruncRegion
+// for the whole-number regions the program sets).
+inline PixelBox RoundRegion(const TGeometry& geometry) {
+    return {
+        Round(detail::SaneBound(geometry[RegionX0])), Round(detail::SaneBound(geometry[RegionY0])),
+        Round(detail::SaneBound(geometry[RegionX1])), Round(detail::SaneBound(geometry[RegionY1]))};
 }
 
 // How the singles of the Geometry region become pixel bounds: TruncRegion or RoundRegion.
@@ -106,17 +78,18 @@ enum class RegionRounding { Trunc, Round };
 // inside the image both give the same pixels.
 enum class MarginFrom { Region, ImagePart };
 
-// The 1-based pixels a stage visits: the Geometry region of an image of width x height
-// pixels less `margin` on each side, cut at the image border.
-inline PixelRegion VisitedPixels(const TGeometry& geometry, RegionRounding rounding, int32_t width,
-                                 int32_t height, int32_t margin = 0,
-                                 MarginFrom from = MarginFrom::ImagePart) {
-    const PixelRegion region =
+// The pixels a stage visits: the Geometry region of an image of width x height pixels less
+// `margin` on each side, cut at the image border; a region reaching beyond the image is
+// never read out of bounds.
+inline PixelBox VisitedPixels(const TGeometry& geometry, RegionRounding rounding, int32_t width,
+                              int32_t height, int32_t margin = 0,
+                              MarginFrom from = MarginFrom::ImagePart) {
+    const PixelBox region =
         rounding == RegionRounding::Trunc ? TruncRegion(geometry) : RoundRegion(geometry);
     if (from == MarginFrom::Region) {
-        return ClipToImage(Inset(region, margin), width, height);
+        return region.Grown(-margin).ClippedTo(width, height);
     }
-    return Inset(ClipToImage(region, width, height), margin);
+    return region.ClippedTo(width, height).Grown(-margin);
 }
 
 // The gauge positions of a stage are defined per column (or per row) of its sweep. A

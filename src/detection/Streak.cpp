@@ -117,16 +117,17 @@ DetectionResult Streak(const TByteArray& source, TByteArray& destination, const 
     }
     const int32_t width = Min(source.Width, destination.Width);
     const int32_t height = Min(source.Height, destination.Height);
-    PixelRegion region = TruncRegion(geometry);
+    PixelBox region = TruncRegion(geometry);
     // Unlike the other stages the region ends at the truncated value itself.
-    region.X1 -= 1;
-    region.Y1 -= 1;
-    region = ClipToImage(region, width, height);
+    region.Right -= 1;
+    region.Bottom -= 1;
+    region = region.ClippedTo(width, height);
     if (region.Width() < 1 || region.Height() < 1) {
         gauge.HideGauge();
         return DetectionResult::RegionTooSmall;
     }
-    const int32_t xs = region.X0, xe = region.X1, ys = region.Y0, ye = region.Y1;
+    const int32_t xs = region.Left1(), xe = region.Right1(), ys = region.Top1(),
+                  ye = region.Bottom1();
 
     for (int32_t y = 1; y < height; ++y) {
         std::memset(&destination.Pixel(1, y), 0, static_cast<std::size_t>(width - 1));

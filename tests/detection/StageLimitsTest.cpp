@@ -19,8 +19,8 @@ TGeometry Region(float x0, float y0, float x1, float y1) {
     return geometry;
 }
 
-std::tuple<int, int, int, int> Bounds(const PixelRegion& region) {
-    return {region.X0, region.Y0, region.X1, region.Y1};
+std::tuple<int, int, int, int> Bounds(const PixelBox& region) {
+    return {region.Left1(), region.Top1(), region.Right1(), region.Bottom1()};
 }
 
 // The stages differ in rounding and in where their margin is measured; inside the image
