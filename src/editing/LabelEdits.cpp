@@ -64,22 +64,24 @@ bool LabelEdits::Undo(UserInterface& ui, Progress& progress) {
     return true;
 }
 
-DetectionResult LabelEdits::Quantisieren(const DetectionSettings& settings, Progress& progress) {
+GelDocument::Quantification LabelEdits::Quantify(const DetectionSettings& settings,
+                                                 Progress& progress) {
     // The detection replaces the whole map, so an edit that can still be undone needs the
     // whole map as it was before that edit. Only then does the record grow to the map's
     // size.
     try {
         CoverForUndo(WholeImage());
     } catch (const std::bad_alloc&) {
-        return DetectionResult::OutOfMemory;
+        GelDocument::Quantification refused;
+        refused.Result = DetectionResult::OutOfMemory;
+        refused.Warning = DetectionMessage(refused.Result);
+        return refused;
     }
-    const DetectionResult result = document_.Quantisieren(settings, progress);
-    if (Refused(result)) {
-        return result;
+    const GelDocument::Quantification quantification = document_.Quantify(settings, progress);
+    if (quantification.Changed) {
+        Changed(WholeImage());
     }
-    document_.SetReferencePixels();
-    Changed(WholeImage());
-    return result;
+    return quantification;
 }
 
 }  // namespace gelmira

@@ -13,11 +13,10 @@
 
 #include "core/Interaction.h"
 #include "detection/Detection.h"
+#include "document/GelDocument.h"
 #include "document/Painting.h"
 
 namespace gelmira {
-
-class GelDocument;
 
 class LabelEdits {
 public:
@@ -47,11 +46,10 @@ public:
     // undid.
     bool Undo(UserInterface& ui, Progress& progress);
 
-    // Detects the spots of the whole gel (see GelDocument::Quantisieren) and moves every
-    // reference pixel to the centre of its spot; a detection that was not refused reports
-    // the whole image. A shape edit stored before can still be undone afterwards, back to
-    // the map as it was before that edit.
-    DetectionResult Quantisieren(const DetectionSettings& settings, Progress& progress);
+    // The quantification of the whole gel (GelDocument::Quantify); a detection that was
+    // not refused reports the whole image. A shape edit stored before can still be undone
+    // afterwards, back to the map as it was before that edit.
+    GelDocument::Quantification Quantify(const DetectionSettings& settings, Progress& progress);
 
     // Reports a change of the map made before the listeners could hear of it, or a new map
     // as a whole (an opened gel).

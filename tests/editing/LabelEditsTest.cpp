@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(EditedGel, QuantificationReportsTheWholeImageOnce) {
-    ASSERT_EQ(edits.Quantisieren({12, 12, false}, progress), DetectionResult::Completed);
+    ASSERT_EQ(edits.Quantify({12, 12, false}, progress).Result, DetectionResult::Completed);
     ExpectHeard({0, 0, 79, 69});
     EXPECT_EQ(document.ExistingSpots(), 3);
     // The reference pixel is the centre of the spot, not the last pixel found.
@@ -97,13 +97,15 @@ TEST_F(EditedGel, RefusedQuantificationReportsNothing) {
     MakeGel(8, 40);  // narrower than the segmentation needs
     document.Labels.Item0(3, 3) = 1;
     const TWordArray before = LabelsNow();
-    EXPECT_EQ(edits.Quantisieren({12, 12, false}, progress), DetectionResult::RegionTooSmall);
+    const GelDocument::Quantification refused = edits.Quantify({12, 12, false}, progress);
+    EXPECT_EQ(refused.Result, DetectionResult::RegionTooSmall);
+    EXPECT_FALSE(refused.Changed);
     EXPECT_TRUE(heard.empty());
     EXPECT_TRUE(SameMap(document.Labels, before));
 }
 
 TEST_F(EditedGel, EditIsReportedAndUndoneOnce) {
-    ASSERT_EQ(edits.Quantisieren({12, 12, false}, progress), DetectionResult::Completed);
+    ASSERT_EQ(edits.Quantify({12, 12, false}, progress).Result, DetectionResult::Completed);
     heard.clear();
     const TWordArray detected = LabelsNow();
     document.CalcChanges(progress);
@@ -166,7 +168,7 @@ TEST_F(EditedGel, UndoAfterAQuantificationGoesBackBeforeTheEdit) {
     Paint({2, 2, 10, 10}, 5);
     TWordArray beforeEdit;
     beforeEdit.Init(80, 70);
-    ASSERT_EQ(edits.Quantisieren({12, 12, false}, progress), DetectionResult::Completed);
+    ASSERT_EQ(edits.Quantify({12, 12, false}, progress).Result, DetectionResult::Completed);
     EXPECT_TRUE(document.UndoValid);
     ASSERT_TRUE(edits.Undo(ui, progress));
     EXPECT_TRUE(SameMap(document.Labels, beforeEdit));
