@@ -226,12 +226,12 @@ void GelPicture::PaintAveraged(QPainter& painter, const QRect& target, double zo
 }
 
 void PaintGel(QPainter& painter, const TByteArray& raster, const OutlineSource& outlines,
-              int32_t contrast, int32_t brightness, const PixelRect& rect, double zoom) {
+              int32_t contrast, int32_t brightness, const PixelRect& rect, double zoom,
+              Progress& gauge) {
     GelPicture picture;
     picture.SetRaster(raster);
     picture.SetGreyMap(GreyMapTable(contrast, brightness));
-    NoProgress quiet;
-    const PixelRect inside = picture.Update(raster, outlines, rect, quiet);
+    const PixelRect inside = picture.Update(raster, outlines, rect, gauge);
     if (inside.Right < inside.Left || inside.Bottom < inside.Top) {
         return;
     }

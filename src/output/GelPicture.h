@@ -82,9 +82,10 @@ private:
 };
 
 // Paints the gel picture of `rect` at `zoom` on any painter (a printer page, an exported
-// picture, a widget), in the coordinates GelPicture::Paint describes and clipped to the
-// rectangle.
+// picture, a preview), in the coordinates GelPicture::Paint describes and clipped to the
+// rectangle. The outline walk shows its progress on `gauge`.
 void PaintGel(QPainter& painter, const TByteArray& raster, const OutlineSource& outlines,
-              int32_t contrast, int32_t brightness, const PixelRect& rect, double zoom);
+              int32_t contrast, int32_t brightness, const PixelRect& rect, double zoom,
+              Progress& gauge);
 
 }  // namespace gelmira

@@ -50,7 +50,8 @@ protected:
                        QImage::Format_RGB32);
         surface.fill(Qt::white);
         QPainter painter(&surface);
-        PaintGel(painter, raster, outlines, contrast, brightness, rect, zoom);
+        NoProgress progress;
+        PaintGel(painter, raster, outlines, contrast, brightness, rect, zoom, progress);
         return surface;
     }
 
