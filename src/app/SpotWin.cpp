@@ -243,13 +243,13 @@ void TSpotWin::UpDateSpot(int32_t spot) {
     if (spot <= 0 || mainWin_.Matchset.IsOpen) {
         return;
     }
-    const GelDocument::SpotRect region = document_->Bereich(spot);
-    if (region.Left == 0 && region.Top == 0 && region.Right == 0 && region.Bottom == 0) {
+    const PixelBox region = document_->Bereich(spot);
+    if (region == GelDocument::NoSpotBox) {
         return;
     }
-    // Bereich is 1-based with bottom the upper row; one more pixel on every side takes in
-    // the outline even when Bereich is the spot's bounding box itself.
-    SpotFrames({region.Left - 2, region.Bottom - 2, region.Right, region.Top});
+    // One more pixel on every side takes in the outline even when Bereich is the spot's
+    // bounding box itself.
+    SpotFrames(region.Grown(1));
 }
 
 int TSpotWin::MatchStatus(int32_t /*spot*/) const {

@@ -13,6 +13,7 @@
 
 #include "core/Arrays.h"
 #include "core/Interaction.h"
+#include "core/PixelBox.h"
 #include "core/SaveSet.h"
 #include "core/SpotTable.h"
 #include "detection/Detection.h"
@@ -68,15 +69,16 @@ public:
     // The number of spots that exist (SpotX > 0) among 1..SpotCount.
     int ExistingSpots() const;
 
-    // The rectangle that encloses a spot, in 1-based pixels with bottom <= top (bottom is
-    // the smaller row number). Found by growing a rectangle from a pixel of the spot near
-    // its reference point, which gives a rectangle one pixel larger than the spot on every
-    // side; when no such pixel is found, by scanning the whole image, which gives the
-    // spot's bounding box itself. An unused spot number gives 0, 0, 0, 0.
-    struct SpotRect {
-        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    };
-    SpotRect Bereich(int32_t spot) const;
+    // The rectangle that encloses a spot. Found by growing a rectangle from a pixel of the
+    // spot near its reference point, which gives a rectangle one pixel larger than the spot
+    // on every side; when no such pixel is found, by scanning the whole image, which gives
+    // the spot's bounding box itself, or (when the spot has no pixel) the inverted box from
+    // column ImgWidth and row ImgHeight to column and row 0 (1-based). An unused spot
+    // number gives NoSpotBox.
+    PixelBox Bereich(int32_t spot) const;
+    // Bereich of an unused spot number: 0, 0, 0, 0 in 1-based pixels, which callers treat as
+    // nothing to do.
+    static constexpr PixelBox NoSpotBox = PixelBox::FromOneBased(0, 0, 0, 0);
     // Moves the reference point of a spot to the centre of its Bereich rectangle.
     void NeuerSchwerpunkt(int32_t spot);
 

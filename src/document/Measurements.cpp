@@ -89,14 +89,17 @@ float Guete(const GelDocument& document, int32_t spot) {
     if (spot < 1 || spot > MaxSpots) {
         return 0.0f;
     }
-    const GelDocument::SpotRect rect = document.Bereich(spot);
+    const PixelBox rect = document.Bereich(spot);
     const TWordArray& labels = document.Labels;
     const auto number = static_cast<int16_t>(spot);
+    // 1-based, as the centre and radius are counted; top is the smaller row number.
+    const int32_t left = rect.Left1(), top = rect.Top1(), right = rect.Right1();
+    const int32_t bottom = rect.Bottom1();
 
     // The grown rectangle reaches one pixel beyond the image where the spot touches a border.
     int64_t pixels = 0;
-    for (int32_t y = std::max(rect.Bottom, 1); y <= std::min(rect.Top, labels.Height); ++y) {
-        for (int32_t x = std::max(rect.Left, 1); x <= std::min(rect.Right, labels.Width); ++x) {
+    for (int32_t y = std::max(top, 1); y <= std::min(bottom, labels.Height); ++y) {
+        for (int32_t x = std::max(left, 1); x <= std::min(right, labels.Width); ++x) {
             pixels += static_cast<int16_t>(labels.Item(x, y)) == number ? 1 : 0;
         }
     }
@@ -104,10 +107,10 @@ float Guete(const GelDocument& document, int32_t spot) {
         return 0.0f;
     }
 
-    const int32_t cx = (rect.Left + rect.Right) / 2;
-    const int32_t cy = (rect.Bottom + rect.Top) / 2;
-    const int32_t radius = std::max({std::abs(cx - rect.Left), std::abs(cy - rect.Bottom),
-                                     std::abs(cx - rect.Right), std::abs(cy - rect.Top)});
+    const int32_t cx = (left + right) / 2;
+    const int32_t cy = (top + bottom) / 2;
+    const int32_t radius = std::max(
+        {std::abs(cx - left), std::abs(cy - top), std::abs(cx - right), std::abs(cy - bottom)});
     const DiscFit fit(labels, number, cx, cy, radius);
 
     float lo = 0.0f;

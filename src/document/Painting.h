@@ -13,12 +13,11 @@
 
 #include "core/Arrays.h"
 #include "core/Interaction.h"
+#include "core/PixelBox.h"
 
 namespace gelmira {
 
-struct PixelRect {
-    int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;
-};
+using PixelRect = PixelBox;
 
 // Maps a raster byte to a display grey: (v + brightness - 256) * contrast / 128 + 128,
 // truncated toward zero and clamped to 0..255. 128/128 is the identity; a negative

@@ -90,9 +90,9 @@ void GelDocument::SetReferencePixels() {
     }
     for (int32_t spot = 1; spot <= std::min<int32_t>(SpotCount, MaxSpots); ++spot) {
         if (Spots.SpotX[spot] > 0) {
-            const SpotRect rect = Bereich(spot);
-            Spots.SpotX[spot] = static_cast<int16_t>((rect.Left + rect.Right) / 2);
-            Spots.SpotY[spot] = static_cast<int16_t>((rect.Top + rect.Bottom) / 2);
+            const PixelBox rect = Bereich(spot);
+            Spots.SpotX[spot] = static_cast<int16_t>((rect.Left1() + rect.Right1()) / 2);
+            Spots.SpotY[spot] = static_cast<int16_t>((rect.Top1() + rect.Bottom1()) / 2);
         }
     }
 }

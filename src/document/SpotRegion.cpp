@@ -48,10 +48,9 @@ bool RowHasSpot(const TWordArray& labels, int32_t y, int32_t left, int32_t right
 
 }  // namespace
 
-GelDocument::SpotRect GelDocument::Bereich(int32_t spot) const {
-    SpotRect rect;
+PixelBox GelDocument::Bereich(int32_t spot) const {
     if (spot < 1 || spot > MaxSpots || Spots.SpotX[spot] < 1) {
-        return rect;
+        return NoSpotBox;
     }
     const auto number = static_cast<int16_t>(spot);
     const int32_t x0 = Spots.SpotX[spot];
@@ -75,37 +74,38 @@ GelDocument::SpotRect GelDocument::Bereich(int32_t spot) const {
 
     const bool startInside =
         startX >= 1 && startX <= ImgWidth && startY >= 1 && startY <= ImgHeight;
+    // In 1-based pixels from here on; top is the smaller row number.
     if (!startInside || LabelAt(Labels, startX, startY) != number) {
-        rect = SpotRect{ImgWidth, 0, 0, ImgHeight};
+        int32_t left = ImgWidth, top = ImgHeight, right = 0, bottom = 0;
         for (int32_t y = 1; y <= ImgHeight; ++y) {
             for (int32_t x = 1; x <= ImgWidth; ++x) {
                 if (LabelAt(Labels, x, y) == number) {
-                    rect.Left = std::min(rect.Left, x);
-                    rect.Right = std::max(rect.Right, x);
-                    rect.Bottom = std::min(rect.Bottom, y);
-                    rect.Top = std::max(rect.Top, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
                 }
             }
         }
-        return rect;
+        return PixelBox::FromOneBased(left, top, right, bottom);
     }
 
     // Each side moves out until it stands on the first column or row without a pixel of the
     // spot, one beyond the spot's bounding box.
-    rect = SpotRect{startX, startY, startX, startY};
+    int32_t left = startX, top = startY, right = startX, bottom = startY;
     do {
-        --rect.Left;
-    } while (ColumnHasSpot(Labels, rect.Left, startY, number));
+        --left;
+    } while (ColumnHasSpot(Labels, left, startY, number));
     do {
-        ++rect.Right;
-    } while (ColumnHasSpot(Labels, rect.Right, startY, number));
+        ++right;
+    } while (ColumnHasSpot(Labels, right, startY, number));
     do {
-        --rect.Bottom;
-    } while (RowHasSpot(Labels, rect.Bottom, rect.Left, rect.Right, number));
+        --top;
+    } while (RowHasSpot(Labels, top, left, right, number));
     do {
-        ++rect.Top;
-    } while (RowHasSpot(Labels, rect.Top, rect.Left, rect.Right, number));
-    return rect;
+        ++bottom;
+    } while (RowHasSpot(Labels, bottom, left, right, number));
+    return PixelBox::FromOneBased(left, top, right, bottom);
 }
 
 void GelDocument::NeuerSchwerpunkt(int32_t spot) {
@@ -117,9 +117,9 @@ void GelDocument::NeuerSchwerpunkt(int32_t spot) {
         Spots.SpotX[spot] = 1;
         Spots.SpotY[spot] = 1;
     }
-    const SpotRect rect = Bereich(spot);
-    Spots.SpotX[spot] = static_cast<int16_t>((rect.Left + rect.Right) / 2);
-    Spots.SpotY[spot] = static_cast<int16_t>((rect.Bottom + rect.Top) / 2);
+    const PixelBox rect = Bereich(spot);
+    Spots.SpotX[spot] = static_cast<int16_t>((rect.Left1() + rect.Right1()) / 2);
+    Spots.SpotY[spot] = static_cast<int16_t>((rect.Top1() + rect.Bottom1()) / 2);
 }
 
 }  // namespace gelmira

@@ -28,7 +28,11 @@ void Reference(GelDocument& doc, int spot, int32_t x, int32_t y) {
 
 // The quality exactly as described, pixel by pixel in every round, for comparison.
 float SlowGuete(const GelDocument& doc, int spot) {
-    const GelDocument::SpotRect rect = doc.Bereich(spot);
+    const PixelBox box = doc.Bereich(spot);
+    // Bereich's own terms: 1-based, bottom the smaller row number.
+    const struct {
+        int32_t Left, Top, Right, Bottom;
+    } rect{box.Left1(), box.Bottom1(), box.Right1(), box.Top1()};
     const auto isSpot = [&](int32_t x, int32_t y) {
         return static_cast<int16_t>(doc.Labels.Item(x, y)) == spot;
     };

@@ -34,8 +34,9 @@ protected:
         doc.Spots.SpotX[spot] = static_cast<int16_t>(x);
         doc.Spots.SpotY[spot] = static_cast<int16_t>(y);
     }
-    static std::tuple<int, int, int, int> Ltrb(const GelDocument::SpotRect& r) {
-        return {r.Left, r.Top, r.Right, r.Bottom};
+    // Left, top, right, bottom in Bereich's own terms: 1-based, bottom the smaller row.
+    static std::tuple<int, int, int, int> Ltrb(const PixelBox& r) {
+        return {r.Left1(), r.Bottom1(), r.Right1(), r.Top1()};
     }
 };
 
