@@ -40,7 +40,7 @@ BENCHMARK(BM_BereichTypicalSpot)->Unit(benchmark::kMicrosecond);
 void BM_PaintOutlines(benchmark::State& state) {
     GelDocument& doc = Gel();
     TByteArray overlay;
-    overlay.Init(doc.ImgWidth, doc.ImgHeight);
+    overlay.Init(doc.ImgWidth(), doc.ImgHeight());
     const int32_t side = static_cast<int32_t>(state.range(0));
     const PixelRect rect{1000 - side / 2, 1000 - side / 2, 1000 - side / 2 + side - 1,
                          1000 - side / 2 + side - 1};

@@ -17,8 +17,6 @@ inline std::unique_ptr<GelDocument> SpottedGel(const std::string& caption = "/tm
     constexpr int32_t size = 2000;
     auto doc = std::make_unique<GelDocument>();
     doc->Caption = caption;
-    doc->ImgWidth = size;
-    doc->ImgHeight = size;
     doc->ImageData.Init(size, size);
     doc->Labels.Init(size, size);
     doc->UndoLabels.Reset(size, size);

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!opened) {
         return 0;
     }
-    if (document.ImgWidth != layout.Width || document.ImgHeight != layout.Height ||
+    if (document.ImgWidth() != layout.Width || document.ImgHeight() != layout.Height ||
         document.GreyMin > document.GreyMax) {
         std::abort();
     }

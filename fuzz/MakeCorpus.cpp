@@ -26,8 +26,7 @@ std::string Prefix(int width, int height, int patternX, int patternY) {
 // A gel of the given size with a few spots, marks and markers.
 std::string CurrentSeg(int32_t width, int32_t height, bool regionSet) {
     GelDocument document;
-    document.ImgWidth = static_cast<uint16_t>(width);
-    document.ImgHeight = static_cast<uint16_t>(height);
+    document.ImageData.Init(width, height);
     document.Labels.Init(width, height);
     for (int32_t y = 2; y <= std::min(height, 4); ++y) {
         for (int32_t x = 2; x <= std::min(width, 4); ++x) {
@@ -90,8 +89,6 @@ std::string OldSeg(int32_t width, int32_t height) {
 // of the target get a real analysis to start from.
 std::string DetectedSeg() {
     GelDocument document;
-    document.ImgWidth = 64;
-    document.ImgHeight = 64;
     document.ImageData = fuzz::FuzzGel(64, 64, 140, 9);
     document.Labels.Init(64, 64);
     document.Geometry[RegionX0] = 5.0f;

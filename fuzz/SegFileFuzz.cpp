@@ -46,9 +46,9 @@ void CheckSound(const GelDocument& document) {
     Check(document.SpotCount >= 0 && document.SpotCount <= MaxSpots);
     for (int spot = 1; spot <= MaxSpots; ++spot) {
         if (document.Spots.SpotX[spot] > 0) {
-            Check(document.Spots.SpotX[spot] <= document.ImgWidth);
+            Check(document.Spots.SpotX[spot] <= document.ImgWidth());
             Check(document.Spots.SpotY[spot] >= 1 &&
-                  document.Spots.SpotY[spot] <= document.ImgHeight);
+                  document.Spots.SpotY[spot] <= document.ImgHeight());
         }
     }
     Check(std::memchr(document.Comment.data(), '\0', document.Comment.size()) != nullptr);

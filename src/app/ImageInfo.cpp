@@ -14,8 +14,8 @@ QString ImageInfoText(const GelDocument& document, const TextLookup& lookup,
                       const DateTimeFormatter& dateTimeText) {
     const auto t = [&lookup](const char* key) { return lookup(key); };
     QString text = t("Bilddaten") + "\r" + QString(59, '-') + "\r";
-    text += "    " + t("Breite") + "\t: " + QString::number(document.ImgWidth) + " Pixel\r";
-    text += "    " + t("Höhe") + "\t: " + QString::number(document.ImgHeight) + " Pixel\r    " +
+    text += "    " + t("Breite") + "\t: " + QString::number(document.ImgWidth()) + " Pixel\r";
+    text += "    " + t("Höhe") + "\t: " + QString::number(document.ImgHeight()) + " Pixel\r    " +
             t("Farben") + "\t: 256 " + t("Graustufen") + "\r\r";
     text += t("DatumScan") + "      \t: " + dateTimeText(document.CreationDate) + "\r";
     text += t("DatumÄnderung") + "  \t: " + dateTimeText(document.LastChange);

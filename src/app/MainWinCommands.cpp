@@ -224,7 +224,7 @@ void TMainWin::QuantisierungExecute() {
     const GelDocument::Quantification quantification =
         document.Quantify(quantDlg_->Settings(), StatusLine());
     if (quantification.Changed) {
-        gel->SpotFrames({0, 0, document.ImgWidth - 1, document.ImgHeight - 1});
+        gel->SpotFrames({0, 0, document.ImgWidth() - 1, document.ImgHeight() - 1});
         StatusLine().SetStatus(Message());
     }
     if (!quantification.Warning.Empty()) {

@@ -201,7 +201,7 @@ void TQuantDlg::TestButtonClick() {
     if (!Ok() || document_ == nullptr) {
         return;
     }
-    if (document_->ImgWidth < FieldSize || document_->ImgHeight < FieldSize) {
+    if (document_->ImgWidth() < FieldSize || document_->ImgHeight() < FieldSize) {
         if (ui_ != nullptr) {
             ui_->Ask(Message::Text("Gelmira"), Message::Key("BildZuKlein"), Buttons::Ok,
                      Icon::Error);

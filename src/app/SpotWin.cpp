@@ -98,8 +98,8 @@ QString TSpotWin::ZoomText() const {
 
 bool TSpotWin::NewZoom(int percent) {
     const double zoom = percent / 100.0;
-    const double width = zoom * document_->ImgWidth;
-    const double height = zoom * document_->ImgHeight;
+    const double width = zoom * document_->ImgWidth();
+    const double height = zoom * document_->ImgHeight();
     if (width * height > MaxDisplayedPixels) {
         mainWin_.Ui().Ask(Message::Text("Info"), Message::Key("BildZuGroß"), Buttons::Ok,
                           Icon::Information);
@@ -195,7 +195,7 @@ void TSpotWin::SetToolCursor(const QCursor& cursor) {
 }
 
 PixelRect TSpotWin::WholeImage() const {
-    return {0, 0, document_->ImgWidth - 1, document_->ImgHeight - 1};
+    return {0, 0, document_->ImgWidth() - 1, document_->ImgHeight() - 1};
 }
 
 void TSpotWin::SpotFrames(const PixelRect& rect) {
@@ -294,7 +294,7 @@ void TSpotWin::ImageMouseDown(Qt::MouseButton /*button*/, Qt::MouseButtons /*but
     }
     const int32_t x = Trunc(X / zoom);
     const int32_t y = Trunc(Y / zoom);
-    if (x < 0 || x >= document_->ImgWidth || y < 0 || y >= document_->ImgHeight) {
+    if (x < 0 || x >= document_->ImgWidth() || y < 0 || y >= document_->ImgHeight()) {
         return;
     }
     if (mainWin_.ToolMode() == ProfileMode) {
@@ -313,7 +313,7 @@ void TSpotWin::ImageMouseMove(Qt::MouseButtons buttons, int X, int Y) {
     }
     const int32_t x = Trunc(X / zoom);
     const int32_t y = Trunc(Y / zoom);
-    if (x < 0 || x >= document.ImgWidth || y < 0 || y >= document.ImgHeight ||
+    if (x < 0 || x >= document.ImgWidth() || y < 0 || y >= document.ImgHeight() ||
         x >= document.ImageData.Width || y >= document.ImageData.Height) {
         return;
     }
@@ -330,7 +330,7 @@ void TSpotWin::ImageMouseMove(Qt::MouseButtons buttons, int X, int Y) {
 PixelRect TSpotWin::ProfileRow() const {
     const GelDocument& document = *document_;
     return {std::max(document.ProfileX - ProfileHalfLength, 0), document.ProfileY,
-            std::min(document.ProfileX + ProfileHalfLength, document.ImgWidth - 1),
+            std::min(document.ProfileX + ProfileHalfLength, document.ImgWidth() - 1),
             document.ProfileY};
 }
 
@@ -352,7 +352,7 @@ void TSpotWin::MoveProfileLine(int32_t x, int32_t y) {
     // An image narrower than the line keeps it at 50: it starts at column 0 and is cut off
     // at the right edge.
     document.ProfileX =
-        std::max(std::min(x, document.ImgWidth - 1 - ProfileHalfLength), ProfileHalfLength);
+        std::max(std::min(x, document.ImgWidth() - 1 - ProfileHalfLength), ProfileHalfLength);
     document.ProfileY = y;
     const PixelRect row = ProfileRow();
     image_->DrawRow(row.Left, row.Right, row.Top, OverlayOutline);

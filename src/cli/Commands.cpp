@@ -150,8 +150,8 @@ bool InfoOfImage(const std::string& image, const CliContext& context) {
         document.CalcChanges(progress);
     }
     context.Out << document.Caption << '\n'
-                << "  Width      : " << document.ImgWidth << " Pixel\n"
-                << "  Height     : " << document.ImgHeight << " Pixel\n"
+                << "  Width      : " << document.ImgWidth() << " Pixel\n"
+                << "  Height     : " << document.ImgHeight() << " Pixel\n"
                 << "  Grey range : " << document.GreyMin << ".." << document.GreyMax << '\n'
                 << "  Created    : " << DateText(document.CreationDate) << '\n'
                 << "  Changed    : " << DateText(document.LastChange) << '\n'

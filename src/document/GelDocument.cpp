@@ -61,9 +61,6 @@ bool GelDocument::Open(const std::string& fileName, UserInterface& ui, Progress&
     GreyMin = 255;
     GreyMax = 0;
 
-    // The reader has checked that both sides fit in 16 bits.
-    ImgWidth = static_cast<uint16_t>(raster.Width);
-    ImgHeight = static_cast<uint16_t>(raster.Height);
     ImageData = std::move(raster);
     Labels = std::move(labels);
     UndoLabels.Reset(Labels.Width, Labels.Height);
@@ -85,7 +82,7 @@ void GelDocument::OpenSeg(UserInterface& ui) {
     SegAnalysis analysis;
     SegReadResult read;
     try {
-        read = ReadSegFile(fileName, ImgWidth, ImgHeight, analysis);
+        read = ReadSegFile(fileName, ImgWidth(), ImgHeight(), analysis);
     } catch (const std::bad_alloc&) {
         // Refused like a damaged file: the file stays as it is until the user saves.
         read = SegReadResult{SegStatus::Refused, OutOfMemoryKey};
@@ -130,8 +127,8 @@ void GelDocument::OpenSeg(UserInterface& ui) {
     QuantParams.fill(0);
     Geometry.fill(0.0f);
     Comment.fill('\0');
-    Geometry[RegionY1] = static_cast<float>(ImgHeight - 1);
-    Geometry[RegionX1] = static_cast<float>(ImgWidth - 1);
+    Geometry[RegionY1] = static_cast<float>(ImgHeight() - 1);
+    Geometry[RegionX1] = static_cast<float>(ImgWidth() - 1);
     LastChange = Today();
     CreationDate = LastChange;
     SpotCount = 0;
@@ -150,17 +147,17 @@ void GelDocument::OpenPasSeg() {
     // Pictures that went through the older program can end in black columns on the right:
     // each of the last four columns whose top pixel is black takes the largest grey value
     // of the fifth column from the right. Narrower images have no such column to copy.
-    if (ImgWidth >= 5) {
-        const int32_t source = ImgWidth - 5;  // 0-based
+    if (ImgWidth() >= 5) {
+        const int32_t source = ImgWidth() - 5;  // 0-based
         int32_t largest = 0;
-        for (int32_t y = 0; y < ImgHeight; ++y) {
+        for (int32_t y = 0; y < ImgHeight(); ++y) {
             largest = std::max<int32_t>(largest, ImageData.Pixel0(source, y));
         }
-        for (int32_t x = ImgWidth - 4; x < ImgWidth; ++x) {
+        for (int32_t x = ImgWidth() - 4; x < ImgWidth(); ++x) {
             if (ImageData.Pixel0(x, 0) != 0) {
                 continue;
             }
-            for (int32_t y = 0; y < ImgHeight; ++y) {
+            for (int32_t y = 0; y < ImgHeight(); ++y) {
                 ImageData.Pixel0(x, y) = static_cast<uint8_t>(largest);
             }
         }

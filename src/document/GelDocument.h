@@ -108,10 +108,14 @@ public:
 
     std::string Caption;  // full path of the image file; the document's identity
 
+    // The image size in pixels, that of the raster itself (the bitmap reader accepts no side
+    // beyond 16 bits).
+    int32_t ImgWidth() const { return ImageData.Width; }
+    int32_t ImgHeight() const { return ImageData.Height; }
+
     int32_t ProfileX = 0, ProfileY = 0;  // centre of the intensity-profile line
     int32_t MatchSelSpot = 0;            // spot selected for manual matching, 0 = none
     int32_t MatchIndex = 0;              // 1-based position in the open matchset, 0 = none
-    uint16_t ImgWidth = 0, ImgHeight = 0;
     float Zoom = 1.0f;  // display scale, 1.0 = 100 %
     int32_t Contrast = 128, Brightness = 128;
     int32_t ContrastNorm = 128, BrightnessNorm = 128;

@@ -79,8 +79,8 @@ GelDocument::Quantification GelDocument::Quantify(const DetectionSettings& setti
 void GelDocument::SetReferencePixels() {
     // The last pixel of each spot in row order, top row first, is where Bereich starts
     // looking; the reference pixel then becomes the centre of the spot's bounding box.
-    for (int32_t y = 1; y <= ImgHeight; ++y) {
-        for (int32_t x = 1; x <= ImgWidth; ++x) {
+    for (int32_t y = 1; y <= ImgHeight(); ++y) {
+        for (int32_t x = 1; x <= ImgWidth(); ++x) {
             const int32_t spot = static_cast<int16_t>(Labels.Item(x, y));
             if (spot > 0 && spot <= MaxSpots) {
                 Spots.SpotX[spot] = static_cast<int16_t>(x);

@@ -294,8 +294,8 @@ SegReadResult ReadSegFile(const std::string& path, int32_t width, int32_t height
 }
 
 bool WriteSegFile(BinaryFile& file, const GelDocument& document) {
-    const int32_t width = document.ImgWidth;
-    const int32_t height = document.ImgHeight;
+    const int32_t width = document.ImgWidth();
+    const int32_t height = document.ImgHeight();
     std::vector<uint8_t> header(SegHeaderSize, 0);
     uint8_t* bytes = header.data();
     std::memcpy(bytes, CurrentMagic.data(), MagicSize);

@@ -65,7 +65,8 @@ PixelBox GelDocument::Bereich(int32_t spot) const {
     for (const auto& probe : kProbes) {
         const int32_t x = x0 + probe[0];
         const int32_t y = y0 + probe[1];
-        if (x >= 1 && x < ImgWidth && y >= 1 && y < ImgHeight && LabelAt(Labels, x, y) == number) {
+        if (x >= 1 && x < ImgWidth() && y >= 1 && y < ImgHeight() &&
+            LabelAt(Labels, x, y) == number) {
             startX = x;
             startY = y;
             break;
@@ -73,12 +74,12 @@ PixelBox GelDocument::Bereich(int32_t spot) const {
     }
 
     const bool startInside =
-        startX >= 1 && startX <= ImgWidth && startY >= 1 && startY <= ImgHeight;
+        startX >= 1 && startX <= ImgWidth() && startY >= 1 && startY <= ImgHeight();
     // In 1-based pixels from here on; top is the smaller row number.
     if (!startInside || LabelAt(Labels, startX, startY) != number) {
-        int32_t left = ImgWidth, top = ImgHeight, right = 0, bottom = 0;
-        for (int32_t y = 1; y <= ImgHeight; ++y) {
-            for (int32_t x = 1; x <= ImgWidth; ++x) {
+        int32_t left = ImgWidth(), top = ImgHeight(), right = 0, bottom = 0;
+        for (int32_t y = 1; y <= ImgHeight(); ++y) {
+            for (int32_t x = 1; x <= ImgWidth(); ++x) {
                 if (LabelAt(Labels, x, y) == number) {
                     left = std::min(left, x);
                     right = std::max(right, x);

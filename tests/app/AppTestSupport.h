@@ -25,8 +25,6 @@ inline std::unique_ptr<GelDocument> MakeGel(int width, int height,
                                             const std::string& caption = "/tmp/gel.bmp") {
     auto document = std::make_unique<GelDocument>();
     document->Caption = caption;
-    document->ImgWidth = static_cast<uint16_t>(width);
-    document->ImgHeight = static_cast<uint16_t>(height);
     document->ImageData.Init(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -181,7 +181,7 @@ std::vector<CommandProof> Proofs() {
                  [&path](const TFileDialog&) { return QString::fromStdString(path); });
              session.Trigger("Oeffnen");
              QCOMPARE(session.win->GelWindows().size(), 1);
-             QCOMPARE(session.win->ActiveGel()->Document().ImgWidth, 80);
+             QCOMPARE(session.win->ActiveGel()->Document().ImgWidth(), 80);
          }},
         {"DateiSichern", "the active gel's analysis file is written",
          [](Session& session) {

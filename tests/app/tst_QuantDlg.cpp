@@ -25,8 +25,6 @@ namespace {
 
 // A light gel with dark discs on a 40-pixel grid.
 void MakeGel(GelDocument& doc, int width, int height) {
-    doc.ImgWidth = static_cast<uint16_t>(width);
-    doc.ImgHeight = static_cast<uint16_t>(height);
     doc.ImageData.Init(width, height);
     doc.Labels.Init(width, height);
     for (int y = 1; y <= height; ++y) {

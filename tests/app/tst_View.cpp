@@ -63,7 +63,8 @@ int16_t LabelAt(const GelDocument& document, int x, int y) {
 // a spot above, below, left or right of it, away from the image border; otherwise the grey
 // map of the raster byte.
 QRgb ExpectedPixel(const GelDocument& document, int x, int y) {
-    const bool inner = x > 0 && y > 0 && x < document.ImgWidth - 1 && y < document.ImgHeight - 1;
+    const bool inner =
+        x > 0 && y > 0 && x < document.ImgWidth() - 1 && y < document.ImgHeight() - 1;
     if (inner && LabelAt(document, x, y) < 1 &&
         (LabelAt(document, x - 1, y) > 0 || LabelAt(document, x + 1, y) > 0 ||
          LabelAt(document, x, y - 1) > 0 || LabelAt(document, x, y + 1) > 0)) {
@@ -137,7 +138,7 @@ private slots:
 
         const QImage picture = Rendered(gel);
         const int zoom = percent / 100;
-        QCOMPARE(picture.size(), QSize(document.ImgWidth * zoom, document.ImgHeight * zoom));
+        QCOMPARE(picture.size(), QSize(document.ImgWidth() * zoom, document.ImgHeight() * zoom));
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
                 const QRgb expected = ExpectedPixel(document, x / zoom, y / zoom);
@@ -311,8 +312,8 @@ private slots:
 
         gel->UpDateSpot(spot);
         const QImage after = gel->Image()->Picture();
-        for (int y = 0; y < document.ImgHeight; ++y) {
-            for (int x = 0; x < document.ImgWidth; ++x) {
+        for (int y = 0; y < document.ImgHeight(); ++y) {
+            for (int x = 0; x < document.ImgWidth(); ++x) {
                 const int expected = repainted.contains(x, y) ? 250 : before.pixelIndex(x, y);
                 QVERIFY2(after.pixelIndex(x, y) == expected,
                          qPrintable(QString("%1,%2").arg(x).arg(y)));

@@ -80,8 +80,7 @@ private slots:
         TSpotWin* gel = win->AddGelWindow(MakeGel(10, 10));
         gel->NewZoom(50);
         // The size is checked against the document's size, whatever the picture holds.
-        gel->Document().ImgWidth = static_cast<uint16_t>(width);
-        gel->Document().ImgHeight = static_cast<uint16_t>(height);
+        gel->Document().ImageData.Init(width, height);
         ui_.Asked.clear();
 
         QCOMPARE(gel->NewZoom(percent), shown);

@@ -38,8 +38,8 @@ TEST(BmpFile, OddWidthRowsArePaddedAndReadFromTheBottomUp) {
     ASSERT_TRUE(document.Open(path, ui, progress));
     // The only message says that there is no analysis beside the image yet.
     EXPECT_EQ(ui.AskedKeys(), std::vector<std::string>{"KannNichtGeöffnetWerden"});
-    EXPECT_EQ(document.ImgWidth, 101);
-    EXPECT_EQ(document.ImgHeight, 10);
+    EXPECT_EQ(document.ImgWidth(), 101);
+    EXPECT_EQ(document.ImgHeight(), 10);
     EXPECT_EQ(document.ImageData.Stride, 104);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 101; ++x) {
@@ -178,8 +178,8 @@ TEST_P(MalformedBmp, IsRefusedWithItsReasonAndLeavesTheDocumentAsItWas) {
     EXPECT_EQ(asked.IconKind, Icon::Warning);
 
     EXPECT_EQ(document.Caption, goodPath);
-    EXPECT_EQ(document.ImgWidth, 7);
-    EXPECT_EQ(document.ImgHeight, 5);
+    EXPECT_EQ(document.ImgWidth(), 7);
+    EXPECT_EQ(document.ImgHeight(), 5);
     EXPECT_FALSE(document.Modified);
     EXPECT_EQ(document.SpotCount, 3);
     EXPECT_EQ(document.Spots.SpotX[2], 4);

@@ -12,8 +12,6 @@ namespace {
 
 // A gel of the given size without spots; the tests paint spots into its label map.
 void MakeGel(GelDocument& doc, int32_t width, int32_t height) {
-    doc.ImgWidth = static_cast<uint16_t>(width);
-    doc.ImgHeight = static_cast<uint16_t>(height);
     doc.ImageData.Init(width, height);
     doc.Labels.Init(width, height);
     doc.Spots.Clear();
@@ -37,7 +35,7 @@ float SlowGuete(const GelDocument& doc, int spot) {
         return static_cast<int16_t>(doc.Labels.Item(x, y)) == spot;
     };
     const auto inside = [&](int32_t x, int32_t y) {
-        return x >= 1 && x <= doc.ImgWidth && y >= 1 && y <= doc.ImgHeight;
+        return x >= 1 && x <= doc.ImgWidth() && y >= 1 && y <= doc.ImgHeight();
     };
     int n = 0;
     for (int32_t y = rect.Bottom; y <= rect.Top; ++y) {

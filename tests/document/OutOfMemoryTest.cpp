@@ -113,7 +113,7 @@ TEST(OutOfMemory, AnImageTooLargeForTheMemoryIsRefusedAndTheOpenGelKept) {
         if (ui.Asked[0].Text.Resolve(noLanguage) != "File " + huge + " \r\n") {
             return 13;
         }
-        return document.Caption == small && document.ImgWidth == 7 && document.ImgHeight == 5 &&
+        return document.Caption == small && document.ImgWidth() == 7 && document.ImgHeight() == 5 &&
                        document.ImageData.Pixel0(3, 0) == 103 && document.Labels.Count() == 35
                    ? 0
                    : 14;

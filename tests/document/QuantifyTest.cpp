@@ -13,8 +13,6 @@ namespace {
 
 // A light gel with four dark discs, analysed over its whole area.
 void MakeGel(GelDocument& doc, int32_t width, int32_t height) {
-    doc.ImgWidth = static_cast<uint16_t>(width);
-    doc.ImgHeight = static_cast<uint16_t>(height);
     doc.ImageData.Init(width, height);
     doc.Labels.Init(width, height);
     std::fill_n(doc.ImageData.Data.get(), doc.ImageData.Size(), uint8_t{230});

@@ -12,8 +12,6 @@ protected:
     GelDocument doc;
 
     void Make(int32_t width, int32_t height) {
-        doc.ImgWidth = static_cast<uint16_t>(width);
-        doc.ImgHeight = static_cast<uint16_t>(height);
         doc.ImageData.Init(width, height);
         std::fill_n(doc.ImageData.Data.get(), doc.ImageData.Size(), uint8_t{255});
         doc.Labels.Init(width, height);

@@ -23,8 +23,6 @@ protected:
     }
 
     void MakeGel(int32_t width, int32_t height) {
-        document.ImgWidth = static_cast<uint16_t>(width);
-        document.ImgHeight = static_cast<uint16_t>(height);
         document.ImageData.Init(width, height);
         document.Labels.Init(width, height);
         document.UndoLabels.Reset(width, height);
