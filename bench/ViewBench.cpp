@@ -1,6 +1,7 @@
 // Repainting the gel view: SpotFrames over a whole 2000 x 2000 gel with 1500 spots and over
-// a 40 x 40 rectangle, each with the immediate repaint of what an 800 x 600 gel window
-// shows. Run with QT_QPA_PLATFORM=offscreen.
+// a 40 x 40 rectangle, and one shape edit of 40 x 40 pixels repainted from its notice, each
+// with the immediate repaint of what an 800 x 600 gel window shows. Run with
+// QT_QPA_PLATFORM=offscreen.
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
     TSpotWin* gel = win.AddGelWindow(bench::SpottedGel());
-    win.UpDateSpeed(true, 1);
+    win.UpDateSpeed(true, Tool::AnalyseZeigen);
     gel->SubWindow()->resize(800, 600);
     QApplication::processEvents();
     gel->ScrollToXY(1000, 1000);
@@ -65,6 +66,22 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SpotFrames/one row of 101 in view", [gel](
                                                                           benchmark::State& state) {
         SpotFramesOver(state, *gel, PixelRect{950, 1000, 1050, 1000});
+    })->Unit(benchmark::kMicrosecond);
+    // One shape edit of 40 x 40 pixels as an editing tool makes it: the undo record, the
+    // labels written (here rewritten as they were, so every run edits the same gel) and the
+    // repaint the window makes from the edit's notice.
+    benchmark::RegisterBenchmark("ShapeEdit/40 x 40 in view", [gel](benchmark::State& state) {
+        const PixelRect rect{980, 980, 1019, 1019};
+        for (auto _ : state) {
+            gel->Edits().ShapeEdit(rect, [&rect](TWordArray& labels) {
+                for (int32_t y = rect.Top; y <= rect.Bottom; ++y) {
+                    for (int32_t x = rect.Left; x <= rect.Right; ++x) {
+                        labels.Item0(x, y) = labels.Item0(x, y);
+                    }
+                }
+            });
+            QApplication::processEvents();
+        }
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SpotFrames/whole image at 50 %", [gel](benchmark::State& state) {
         gel->NewZoom(50);

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "app/ToolMode.h"
+
 namespace gelmira {
 
 // When a command is enabled. Doc: a gel window is open; Set: a matchset is open; Twain: a
@@ -28,11 +30,9 @@ struct CommandInfo {
     char Shortcut;         // Ctrl plus this letter; 0 = none
     Enabling Enabled;
     CheckMark Check;
-    uint8_t Mode;      // the tool mode the command chooses; 0 = none
+    Tool Mode;         // the tool mode the command chooses; Tool::None = none
     const char* Hint;  // German "short|long" for its menu item and tool button
 };
-
-constexpr uint8_t MaxToolMode = 16;
 
 std::span<const CommandInfo> Commands();
 // nullptr when there is no command of that name.
@@ -40,12 +40,12 @@ const CommandInfo* FindCommand(std::string_view name);
 
 bool IsEnabled(Enabling rule, bool docOpen, bool matchsetOpen, bool twain);
 
-// The command whose check mark shows tool mode 1..16, nullptr for 0.
-const char* CommandOfMode(uint8_t mode);
+// The command whose check mark shows the tool mode, nullptr for Tool::None.
+const char* CommandOfMode(Tool mode);
 // The tool button pressed in tool mode `mode`, nullptr when the mode has none.
-const char* ToolButtonOfMode(uint8_t mode);
+const char* ToolButtonOfMode(Tool mode);
 // The screen cursor of a tool mode: 1..10 the tool cursors, 0 the default arrow, -1 when
 // choosing the mode leaves the cursor as it is.
-int CursorOfMode(uint8_t mode);
+int CursorOfMode(Tool mode);
 
 }  // namespace gelmira

@@ -13,6 +13,7 @@
 
 #include "core/Arrays.h"
 #include "document/GelDocument.h"
+#include "document/GelView.h"
 
 namespace gelmira {
 
@@ -22,16 +23,15 @@ constexpr int CaptionHeight = 16;
 
 class ProfilePlot : public QWidget {
 public:
-    ProfilePlot(const GelDocument& document, QWidget* parent)
-        : QWidget(parent), document_(document) {
+    ProfilePlot(const GelDocument& document, const GelView& view, QWidget* parent)
+        : QWidget(parent), document_(document), view_(view) {
         setObjectName("Plot");
         setAutoFillBackground(true);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const auto points =
-            ProfilePlotPoints(document_.ImageData, document_.ProfileX, document_.ProfileY);
+        const auto points = ProfilePlotPoints(document_.ImageData, view_.ProfileX, view_.ProfileY);
         QPainter painter(this);
         painter.setPen(QPen(Qt::black, 0));
         painter.drawPolyline(points.data(), static_cast<int>(points.size()));
@@ -39,6 +39,7 @@ protected:
 
 private:
     const GelDocument& document_;
+    const GelView& view_;
 };
 
 }  // namespace
@@ -58,7 +59,8 @@ std::array<QPoint, 2 * ProfileHalfLength + 1> ProfilePlotPoints(const TByteArray
     return points;
 }
 
-THistoWin::THistoWin(const GelDocument& document, QWidget* parent) : QFrame(parent) {
+THistoWin::THistoWin(const GelDocument& document, const GelView& view, QWidget* parent)
+    : QFrame(parent) {
     setObjectName("HistoWin");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
@@ -90,7 +92,7 @@ THistoWin::THistoWin(const GelDocument& document, QWidget* parent) : QFrame(pare
     stripLayout->addWidget(caption_, 1);
     stripLayout->addWidget(closeButton);
 
-    plot_ = new ProfilePlot(document, this);
+    plot_ = new ProfilePlot(document, view, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(frameWidth(), frameWidth(), frameWidth(), frameWidth());
     layout->setSpacing(0);

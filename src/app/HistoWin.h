@@ -15,6 +15,7 @@ class QLabel;
 namespace gelmira {
 
 class GelDocument;
+struct GelView;
 struct TByteArray;
 
 constexpr int ProfileHalfLength = 50;  // the line reaches this far either side of ProfileX
@@ -32,7 +33,8 @@ public:
     static constexpr int FormWidth = 112;
     static constexpr int FormHeight = 100;
 
-    THistoWin(const GelDocument& document, QWidget* parent);
+    // Plots the raster of `document` along the profile line of `view`.
+    THistoWin(const GelDocument& document, const GelView& view, QWidget* parent);
 
     void SetCaption(const QString& caption);
     QString Caption() const;

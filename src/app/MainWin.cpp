@@ -108,7 +108,6 @@ TMainWin::TMainWin(const QString& dataDirectory, QWidget* parent)
         new TFileDialog(TFileDialog::Kind::Open, "OpenDialog", "Öffnen", "Bitmap (*.bmp)", this);
 
     // The creation handler proper, in its order.
-    segMagic_ = "SEG1.01a";
     // Hints: QMainWindow's status tip event is taken over in event() and writes Panel1.
     messageBoxes_ = std::make_unique<QtUserInterface>(this, lang_);
     ui_ = messageBoxes_.get();
@@ -121,7 +120,7 @@ TMainWin::TMainWin(const QString& dataDirectory, QWidget* parent)
     // No scanner source manager is available, so the scan commands stay disabled.
     lang_.Clear();
     openDialog_->InitialDir = QCoreApplication::applicationDirPath();
-    UpDateSpeed(false, 0);
+    UpDateSpeed(false, Tool::None);
 
     createDialogs();
 }
@@ -130,8 +129,13 @@ TMainWin::~TMainWin() {
     // The gel windows are freed while the window they report to still exists, also those
     // that have closed and only wait to be freed: the workspace no longer lists them.
     destroying_ = true;
-    const QList<TSpotWin*> gels = gelWindows_;
-    for (TSpotWin* gel : gels) {
+    const std::vector<GelDocument*> documents = documents_.Gels();
+    for (const GelDocument* document : documents) {
+        TSpotWin* gel = gelWindows_.value(document);
+        if (gel == nullptr) {
+            documents_.Close(*document);
+            continue;
+        }
         if (QMdiSubWindow* window = gel->SubWindow()) {
             delete window;
         } else {
@@ -515,8 +519,9 @@ bool TMainWin::event(QEvent* event) {
 
 QList<TSpotWin*> TMainWin::GelWindows() const {
     QList<TSpotWin*> open;
-    for (TSpotWin* gel : gelWindows_) {
-        if (!gel->IsClosing()) {
+    for (const GelDocument* document : documents_.Gels()) {
+        TSpotWin* gel = gelWindows_.value(document);
+        if (gel != nullptr && !gel->IsClosing()) {
             open.append(gel);
         }
     }
@@ -531,8 +536,12 @@ TSpotWin* TMainWin::ActiveGel() const {
 }
 
 TSpotWin* TMainWin::AddGelWindow(std::unique_ptr<GelDocument> document) {
-    auto* gel = new TSpotWin(*this, std::move(document));
-    gelWindows_.append(gel);
+    return showGelWindow(documents_.Add(std::move(document)));
+}
+
+TSpotWin* TMainWin::showGelWindow(GelDocument& document) {
+    auto* gel = new TSpotWin(*this, document);
+    gelWindows_.insert(&document, gel);
     QMdiSubWindow* window = workspace_->addSubWindow(gel);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(ProgramIcon());
@@ -543,23 +552,41 @@ TSpotWin* TMainWin::AddGelWindow(std::unique_ptr<GelDocument> document) {
     gel->NewZoom(100);
     placeGelWindow(window, nextCascadeSlot_++);
     // Inside a matchset the matchset paints the outlines in the colours of their status.
-    if (!Matchset.IsOpen) {
+    if (!InOpenMatchset(document)) {
         gel->SpotFrames(gel->WholeImage());
     }
     return gel;
 }
 
 void TMainWin::GelWindowDestroyed(TSpotWin* gel) {
-    gelWindows_.removeOne(gel);
+    const GelDocument& document = gel->Document();
+    gelWindows_.remove(&document);
+    documents_.Close(document);
     if (activeGel_ == gel) {
         activeGel_ = nullptr;
     }
-    if (gelWindows_.isEmpty()) {
+    if (documents_.Gels().empty()) {
         nextCascadeSlot_ = 0;
         if (!destroying_) {
-            UpDateSpeed(false, 0);
+            UpDateSpeed(false, Tool::None);
         }
     }
+}
+
+void TMainWin::ShowPointerText(const QString& text) {
+    panel1_->setText(text);
+}
+
+void TMainWin::ShowZoomText(const QString& text) {
+    panel3_->setText(text);
+}
+
+bool TMainWin::InOpenMatchset(const GelDocument& document) const {
+    return documents_.MatchIndex(document) > 0;
+}
+
+void TMainWin::ShowAnalysis() {
+    Action("AnalyseZeigen")->trigger();
 }
 
 void TMainWin::placeGelWindow(QMdiSubWindow* window, int slot) {

@@ -2,7 +2,9 @@
 
 // The main window: the workspace of the gel windows, the commands with their menu, tool
 // bars and shortcuts, the tool mode that decides what a click in a gel does, the status
-// line, and the language and help of the program.
+// line, and the language and help of the program. The open gels and the matchset are held
+// by a Workspace without windows; the main window shows each gel in a gel window and is
+// that window's host.
 
 #include <QCursor>
 #include <QHash>
@@ -14,11 +16,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
+#include "app/GelWindowHost.h"
+#include "app/ToolMode.h"
 #include "core/Interaction.h"
 #include "core/StringHashtable.h"
-#include "matching/Matchset.h"
+#include "matching/Workspace.h"
 
 class QAction;
 class QButtonGroup;
@@ -46,7 +49,7 @@ class TSpotWin;
 
 enum class Language { German = 1, English = 2 };
 
-class TMainWin : public QMainWindow {
+class TMainWin : public QMainWindow, public TGelWindowHost {
     Q_OBJECT
 public:
     // `dataDirectory` holds the language and help files; empty: beside the program, or in
@@ -57,21 +60,21 @@ public:
     // The command action of that name ("Oeffnen", "ZoomIn", ...), nullptr when unknown.
     QAction* Action(const QString& name) const;
 
-    uint8_t ToolMode() const { return toolMode_; }
+    Tool ToolMode() const override { return toolMode_; }
     // The one place that changes the tool mode and the enabled, checked and pressed state
     // of every command. `docOpen`: at least one gel window is open.
-    void UpDateSpeed(bool docOpen, uint8_t newMode);
+    void UpDateSpeed(bool docOpen, Tool newMode);
     // The cursor of the current tool on the gel pictures; nothing when the mode leaves the
     // cursor as it is.
-    std::optional<QCursor> ToolModeCursor() const;
+    std::optional<QCursor> ToolModeCursor() const override;
 
-    // The open matchset; only whether one is open matters here.
-    MatchType Matchset;
-    const std::string& SegMagic() const { return segMagic_; }
+    // The open gels, in the order their windows were opened, and the matchset.
+    gelmira::Workspace& Documents() { return documents_; }
+    const gelmira::Workspace& Documents() const { return documents_; }
 
     const TStringHashtable& Lang() const { return lang_; }
     // The text of a message key in the current language; empty when absent.
-    QString Lookup(const char* key) const;
+    QString Lookup(const char* key) const override;
     // With a trailing separator.
     const QString& DataDirectory() const { return dataDirectory_; }
     const QString& HelpFile() const { return helpFile_; }
@@ -83,10 +86,10 @@ public:
     // Loads the stored language at start-up, whichever entry is checked.
     void LoadStartLanguage(Language language = Language::English);
 
-    UserInterface& Ui() const { return *ui_; }
+    UserInterface& Ui() const override { return *ui_; }
     // Where messages and questions go; nullptr: message boxes.
     void SetUserInterface(UserInterface* ui);
-    Progress& StatusLine() const;
+    Progress& StatusLine() const override;
     // Where progress of long operations goes; nullptr: Panel1 and Gauge.
     void SetStatusLine(Progress* progress);
     // Runs file dialogs; by default they are shown to the user.
@@ -113,10 +116,16 @@ public:
     // Opens the image at `path` in a new gel window. A file the document refuses (it says
     // why) opens no window; the result says whether one was opened.
     bool OpenImage(const QString& path);
-    // Shows `document` in a new gel window of the workspace.
+    // Adds `document` to the open gels and shows it in a new gel window of the workspace.
     TSpotWin* AddGelWindow(std::unique_ptr<GelDocument> document);
-    // Called by a gel window when it is freed.
-    void GelWindowDestroyed(TSpotWin* gel);
+
+    // The gel windows' host.
+    void ShowPointerText(const QString& text) override;
+    void ShowZoomText(const QString& text) override;
+    bool InOpenMatchset(const GelDocument& document) const override;
+    void ShowAnalysis() override;
+    // Also closes the window's document.
+    void GelWindowDestroyed(TSpotWin* gel) override;
 
     void OeffnenExecute();
     void DateiSichernExecute();
@@ -176,7 +185,9 @@ private:
     void StatuszeileExecute();
 
     void runCommand(const CommandInfo& command);
-    void toolCommand(uint8_t mode);
+    void toolCommand(Tool mode);
+    // Shows an open gel of the workspace in a new gel window.
+    TSpotWin* showGelWindow(GelDocument& document);
     void showBar(const char* command, QWidget* bar);
     void switchLanguage(Language language);
     void loadQtTranslations(Language language);
@@ -197,9 +208,8 @@ private:
     void saveSettings() {}
     void closeMatchset() {}
 
-    std::string segMagic_;
     TStringHashtable lang_{100};
-    uint8_t toolMode_ = 0;
+    Tool toolMode_ = Tool::None;
     QString dataDirectory_;
     QString helpFile_;
     Language language_ = Language::German;  // the forms' own language until one is loaded
@@ -233,7 +243,10 @@ private:
     TInfoForm* infoForm_ = nullptr;
     THelpWin* helpWin_ = nullptr;
 
-    QList<TSpotWin*> gelWindows_;
+    gelmira::Workspace documents_;
+    // The window of each open gel, also of one whose window has closed and waits to be
+    // freed.
+    QHash<const GelDocument*, TSpotWin*> gelWindows_;
     TSpotWin* activeGel_ = nullptr;
     int nextCascadeSlot_ = 0;  // back to the corner when the last gel window is closed
     bool placing_ = false;

@@ -34,10 +34,6 @@ namespace gelmira {
 
 namespace {
 
-bool ShowsTags(uint8_t mode) {
-    return mode >= 8 && mode <= 14;
-}
-
 // The wait cursor for the length of a scope.
 class WaitCursor {
 public:
@@ -49,16 +45,16 @@ public:
 
 }  // namespace
 
-void TMainWin::UpDateSpeed(bool docOpen, uint8_t newMode) {
-    const uint8_t oldMode = toolMode_;
+void TMainWin::UpDateSpeed(bool docOpen, Tool newMode) {
+    const Tool oldMode = toolMode_;
     const QList<TSpotWin*> gels = GelWindows();
-    if (oldMode == 1 && newMode != 1) {
+    if (oldMode == Tool::AnalyseZeigen && newMode != Tool::AnalyseZeigen) {
         hideSpotInfoWindows();
     }
-    if (oldMode == 15 && newMode != 15) {
+    if (oldMode == Tool::Spotgraphen && newMode != Tool::Spotgraphen) {
         closeSpotGraphWindows();
     }
-    if (oldMode == 7 && newMode != 7) {
+    if (oldMode == Tool::Intensitaetsprofil && newMode != Tool::Intensitaetsprofil) {
         for (TSpotWin* gel : gels) {
             gel->EraseProfileLine();
         }
@@ -72,7 +68,7 @@ void TMainWin::UpDateSpeed(bool docOpen, uint8_t newMode) {
     if (ShowsTags(newMode)) {
         for (TSpotWin* gel : gels) {
             gel->Tags(true);
-            if (newMode == 12) {
+            if (newMode == Tool::LandmarksSetzen) {
                 refreshMatchStatusGrid(gel);
             }
         }
@@ -81,7 +77,7 @@ void TMainWin::UpDateSpeed(bool docOpen, uint8_t newMode) {
     constexpr bool twain = false;  // no scanner source manager yet
     for (const CommandInfo& info : Commands()) {
         actions_.value(info.Name)->setEnabled(
-            IsEnabled(info.Enabled, docOpen, Matchset.IsOpen, twain));
+            IsEnabled(info.Enabled, docOpen, documents_.Matchset.IsOpen, twain));
     }
 
     if (docOpen) {
@@ -94,10 +90,11 @@ void TMainWin::UpDateSpeed(bool docOpen, uint8_t newMode) {
         }
         editButtons_->setExclusive(true);
         const char* checked = CommandOfMode(newMode);
-        for (uint8_t mode = 1; mode <= MaxToolMode; ++mode) {
-            actions_.value(CommandOfMode(mode))
-                ->setChecked(checked != nullptr &&
-                             std::string_view(CommandOfMode(mode)) == std::string_view(checked));
+        for (auto number = static_cast<uint8_t>(Tool::AnalyseZeigen);
+             number <= static_cast<uint8_t>(LastTool); ++number) {
+            const char* command = CommandOfMode(static_cast<Tool>(number));
+            actions_.value(command)->setChecked(
+                checked != nullptr && std::string_view(command) == std::string_view(checked));
         }
     }
 }
@@ -108,7 +105,7 @@ void TMainWin::runCommand(const CommandInfo& command) {
         // The click has toggled the mark; the command decides about it itself.
         action->setChecked(!action->isChecked());
     }
-    if (command.Mode != 0) {
+    if (command.Mode != Tool::None) {
         toolCommand(command.Mode);
         if (std::string_view(command.Name) == "SpotSuchen") {
             showSpotSearchWindow();
@@ -155,7 +152,7 @@ void TMainWin::runCommand(const CommandInfo& command) {
     }
 }
 
-void TMainWin::toolCommand(uint8_t mode) {
+void TMainWin::toolCommand(Tool mode) {
     UpDateSpeed(true, mode);
     if (const std::optional<QCursor> cursor = ToolModeCursor()) {
         for (TSpotWin* gel : GelWindows()) {
@@ -177,14 +174,15 @@ void TMainWin::OeffnenExecute() {
 
 bool TMainWin::OpenImage(const QString& path) {
     const QFileInfo file(path);
-    auto document = std::make_unique<GelDocument>();
-    if (!document->Open(file.absoluteFilePath().toStdString(), Ui(), StatusLine())) {
+    GelDocument* document =
+        documents_.Open(file.absoluteFilePath().toStdString(), Ui(), StatusLine());
+    if (document == nullptr) {
         return false;
     }
-    if (toolMode_ == 0) {
-        UpDateSpeed(true, 1);
+    if (toolMode_ == Tool::None) {
+        UpDateSpeed(true, Tool::AnalyseZeigen);
     }
-    AddGelWindow(std::move(document));
+    showGelWindow(*document);
     openDialog_->InitialDir = file.absolutePath();
     return true;
 }
@@ -209,7 +207,7 @@ void TMainWin::QuantisierungExecute() {
         return;
     }
     GelDocument& document = gel->Document();
-    quantDlg_->SetDocument(&document);
+    quantDlg_->SetDocument(&document, &gel->View());
     quantDlg_->SetUserInterface(&Ui());
     quantDlg_->SetComment(document.Comment);
     const int result = dialogRunner_ ? dialogRunner_(*quantDlg_) : quantDlg_->exec();
@@ -221,10 +219,10 @@ void TMainWin::QuantisierungExecute() {
     // Also when the detection refuses the gel: the new comment must not be lost on closing.
     document.Modified = true;
     const WaitCursor wait;
+    // The new outlines are painted by the window from the edit's notice.
     const GelDocument::Quantification quantification =
-        document.Quantify(quantDlg_->Settings(), StatusLine());
+        gel->Edits().Quantify(quantDlg_->Settings(), StatusLine());
     if (quantification.Changed) {
-        gel->SpotFrames({0, 0, document.ImgWidth() - 1, document.ImgHeight() - 1});
         StatusLine().SetStatus(Message());
     }
     if (!quantification.Warning.Empty()) {
@@ -254,7 +252,7 @@ void TMainWin::BeendenExecute() {
 
 void TMainWin::closeEvent(QCloseEvent* event) {
     saveSettings();
-    if (Matchset.IsOpen) {
+    if (documents_.Matchset.IsOpen) {
         closeMatchset();
     }
     // Every gel window asks about its own unsaved changes; the program ends only when all
@@ -275,13 +273,13 @@ void TMainWin::closeEvent(QCloseEvent* event) {
 
 void TMainWin::ZoomInExecute() {
     if (TSpotWin* gel = ActiveGel()) {
-        zoomTo(ZoomInStep(gel->Document().Zoom));
+        zoomTo(ZoomInStep(gel->View().Zoom));
     }
 }
 
 void TMainWin::ZoomOutExecute() {
     if (TSpotWin* gel = ActiveGel()) {
-        zoomTo(ZoomOutStep(gel->Document().Zoom));
+        zoomTo(ZoomOutStep(gel->View().Zoom));
     }
 }
 
@@ -296,7 +294,7 @@ void TMainWin::zoomTo(const std::optional<float>& zoom) {
 }
 
 void TMainWin::applyZoom(int percent) {
-    if (Action("ZoomInAll")->isChecked() && Matchset.IsOpen) {
+    if (Action("ZoomInAll")->isChecked() && documents_.Matchset.IsOpen) {
         for (TSpotWin* gel : GelWindows()) {
             gel->NewZoom(percent);
         }

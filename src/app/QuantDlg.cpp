@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -19,7 +20,8 @@
 #include "app/StatusProgress.h"
 #include "core/StringHashtable.h"
 #include "document/GelDocument.h"
-#include "document/Painting.h"
+#include "document/GelView.h"
+#include "output/GelPicture.h"
 
 namespace gelmira {
 
@@ -219,20 +221,13 @@ void TQuantDlg::TestButtonClick() {
 
     progress.SetStatus(Message::Key("ErmittleSpotgrenzen"));
     // The field through the gel's contrast and brightness, with the outlines in red.
-    TByteArray overlay;
-    overlay.Init(FieldSize, FieldSize);
-    PaintOutlines(field.Labels, overlay, {0, 0, FieldSize - 1, FieldSize - 1}, progress);
-    const auto greys = GreyMapTable(document_->Contrast, document_->Brightness);
-    const Rgb outline = OverlayColours[OverlayOutline];
+    const GelView normal;
+    const GelView& shown = view_ != nullptr ? *view_ : normal;
     QImage picture(FieldSize, FieldSize, QImage::Format_RGB32);
-    for (int y = 0; y < FieldSize; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < FieldSize; ++x) {
-            const int grey = greys[field.Unsmoothed.Pixel0(x, y)];
-            row[x] = overlay.Pixel0(x, y) != OverlayNone
-                         ? qRgb(outline.Red, outline.Green, outline.Blue)
-                         : qRgb(grey, grey, grey);
-        }
+    {
+        QPainter painter(&picture);
+        PaintGel(painter, field.Unsmoothed, {&field.Labels, {}}, shown.Contrast, shown.Brightness,
+                 {0, 0, FieldSize - 1, FieldSize - 1}, 1.0, progress);
     }
     image_->setPixmap(QPixmap::fromImage(picture));
 

@@ -20,6 +20,7 @@ class QPushButton;
 namespace gelmira {
 
 class GelDocument;
+struct GelView;
 class TStringHashtable;
 class UserInterface;
 
@@ -32,7 +33,12 @@ public:
     TQuantDlg(const TStringHashtable& language, QWidget* parent = nullptr);
 
     // The gel the dialog is shown for and where its messages go; set before showing.
-    void SetDocument(const GelDocument* document) { document_ = document; }
+    // The gel the preview is taken from, shown through the grey map of `view`; without a
+    // view, at normal contrast and brightness.
+    void SetDocument(const GelDocument* document, const GelView* view = nullptr) {
+        document_ = document;
+        view_ = view;
+    }
     void SetUserInterface(UserInterface* ui) { ui_ = ui; }
 
     // Checks both parameter edits, the separation parameter first, and tells the user
@@ -67,6 +73,7 @@ private:
 
     const TStringHashtable& language_;
     const GelDocument* document_ = nullptr;
+    const GelView* view_ = nullptr;
     UserInterface* ui_ = nullptr;
 
     QLineEdit* trennung_;

@@ -8,14 +8,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <QAction>
-
 #include <algorithm>
 
 #include "app/GelImage.h"
+#include "app/GelWindowHost.h"
 #include "app/HistoWin.h"
 #include "app/Language.h"
-#include "app/MainWin.h"
 #include "app/ZoomLadder.h"
 #include "core/Rounding.h"
 #include "document/GelDocument.h"
@@ -23,13 +21,6 @@
 namespace gelmira {
 
 namespace {
-
-constexpr uint8_t ProfileMode = 7;
-
-PixelRect ClipToRaster(const PixelRect& rect, const TByteArray& raster) {
-    return {std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, raster.Width - 1),
-            std::min(rect.Bottom, raster.Height - 1)};
-}
 
 QString AtLeastThreeDigits(int32_t value) {
     const QString digits = QString::number(value < 0 ? -int64_t{value} : int64_t{value});
@@ -44,20 +35,19 @@ QString PointerReadout(int32_t x, int32_t y, int32_t label, int grey, const QStr
            " " + greyText + ":" + QString::number(grey);
 }
 
-TSpotWin::TSpotWin(TMainWin& mainWin, std::unique_ptr<GelDocument> document, QWidget* parent)
-    : QWidget(parent), mainWin_(mainWin), document_(std::move(document)) {
+TSpotWin::TSpotWin(TGelWindowHost& host, GelDocument& document, QWidget* parent)
+    : QWidget(parent), host_(host), document_(document) {
     setObjectName("SpotWin");
     MarkAsForm(this);
-    setWindowTitle(QString::fromStdString(document_->Caption));
+    setWindowTitle(QString::fromStdString(document_.Caption));
 
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName("ScrollBox");
     scrollBox_->setFrameShape(QFrame::NoFrame);
     scrollBox_->setWidgetResizable(false);
     image_ = new TGelImage;
-    image_->SetRaster(document_->ImageData);
-    image_->SetGreyMap(GreyMapTable(document_->Contrast, document_->Brightness));
-    overlay_.Init(document_->ImageData.Width, document_->ImageData.Height);
+    image_->SetRaster(document_.ImageData);
+    image_->SetGreyMap(GreyMapTable(view_.Contrast, view_.Brightness));
     connect(
         image_, &TGelImage::MouseDown, this,
         [this](Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers,
@@ -72,19 +62,19 @@ TSpotWin::TSpotWin(TMainWin& mainWin, std::unique_ptr<GelDocument> document, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollBox_);
+    edits_.AddListener([this](const PixelRect& changed) { SpotFrames(changed); });
 
     FormCreate();
 }
 
 TSpotWin::~TSpotWin() {
-    mainWin_.GelWindowDestroyed(this);
+    host_.GelWindowDestroyed(this);
 }
 
 void TSpotWin::FormCreate() {
     scrollBox_->viewport()->setAutoFillBackground(false);
-    document_->MatchSelSpot = 0;
-    document_->MatchIndex = 0;
-    document_->ShownSpot = 0;
+    view_.MatchSelSpot = 0;
+    view_.ShownSpot = 0;
 }
 
 QMdiSubWindow* TSpotWin::SubWindow() const {
@@ -92,29 +82,29 @@ QMdiSubWindow* TSpotWin::SubWindow() const {
 }
 
 QString TSpotWin::ZoomText() const {
-    return " " + mainWin_.Lookup("Vergrößerung") + ": " +
-           QString::number(ZoomPercent(document_->Zoom)) + "%";
+    return " " + host_.Lookup("Vergrößerung") + ": " + QString::number(ZoomPercent(view_.Zoom)) +
+           "%";
 }
 
 bool TSpotWin::NewZoom(int percent) {
     const double zoom = percent / 100.0;
-    const double width = zoom * document_->ImgWidth();
-    const double height = zoom * document_->ImgHeight();
+    const double width = zoom * document_.ImgWidth();
+    const double height = zoom * document_.ImgHeight();
     if (width * height > MaxDisplayedPixels) {
-        mainWin_.Ui().Ask(Message::Text("Info"), Message::Key("BildZuGroß"), Buttons::Ok,
-                          Icon::Information);
+        host_.Ui().Ask(Message::Text("Info"), Message::Key("BildZuGroß"), Buttons::Ok,
+                       Icon::Information);
         return false;
     }
     setUpdatesEnabled(false);
     int32_t x = 0;
     int32_t y = 0;
     GetScrollXY(x, y);
-    document_->Zoom = static_cast<float>(zoom);
-    image_->SetZoom(document_->Zoom);
+    view_.Zoom = static_cast<float>(zoom);
+    image_->SetZoom(view_.Zoom);
     image_->resize(Trunc(width), Trunc(height));
     image_->update();
     FormResize();
-    mainWin_.Panel3()->setText(ZoomText());
+    host_.ShowZoomText(ZoomText());
     ScrollToXY(x, y);
     setUpdatesEnabled(true);
     return true;
@@ -124,7 +114,7 @@ void TSpotWin::GetScrollXY(int32_t& x, int32_t& y) const {
     const QRect client = scrollBox_->viewport()->rect();
     const int halfWidth = client.width() / 2;
     const int halfHeight = client.height() / 2;
-    const double zoom = document_->Zoom == 0.0f ? 1.0 : document_->Zoom;
+    const double zoom = view_.Zoom == 0.0f ? 1.0 : view_.Zoom;
     x = Round((scrollBox_->horizontalScrollBar()->value() + halfWidth) / zoom);
     y = Round((scrollBox_->verticalScrollBar()->value() + halfHeight) / zoom);
 }
@@ -135,22 +125,22 @@ void TSpotWin::ScrollToXY(int32_t x, int32_t y) {
     const int halfHeight = client.height() / 2;
     QScrollBar* horizontal = scrollBox_->horizontalScrollBar();
     QScrollBar* vertical = scrollBox_->verticalScrollBar();
-    const int sx = Round(x * static_cast<double>(document_->Zoom)) - halfWidth;
-    const int sy = Round(y * static_cast<double>(document_->Zoom)) - halfHeight;
+    const int sx = Round(x * static_cast<double>(view_.Zoom)) - halfWidth;
+    const int sy = Round(y * static_cast<double>(view_.Zoom)) - halfHeight;
     horizontal->setValue(std::clamp(sx, 0, std::max(horizontal->maximum(), 0)));
     vertical->setValue(std::clamp(sy, 0, std::max(vertical->maximum(), 0)));
 }
 
 void TSpotWin::FormActivate() {
-    mainWin_.Panel3()->setText(ZoomText());
-    if (const std::optional<QCursor> cursor = mainWin_.ToolModeCursor()) {
+    host_.ShowZoomText(ZoomText());
+    if (const std::optional<QCursor> cursor = host_.ToolModeCursor()) {
         image_->setCursor(*cursor);
     }
 }
 
 void TSpotWin::FormDeactivate() {
-    if (document_->ShownSpot > 0) {
-        document_->ShownSpot = 0;
+    if (view_.ShownSpot > 0) {
+        view_.ShownSpot = 0;
     }
 }
 
@@ -187,7 +177,7 @@ void TSpotWin::FormResize() {
 }
 
 bool TSpotWin::FormCloseQuery() {
-    return document_->CloseQuery(mainWin_.Ui(), mainWin_.StatusLine(), mainWin_.Matchset.IsOpen);
+    return document_.CloseQuery(host_.Ui(), host_.StatusLine(), host_.InOpenMatchset(document_));
 }
 
 void TSpotWin::SetToolCursor(const QCursor& cursor) {
@@ -195,41 +185,32 @@ void TSpotWin::SetToolCursor(const QCursor& cursor) {
 }
 
 PixelRect TSpotWin::WholeImage() const {
-    return {0, 0, document_->ImgWidth() - 1, document_->ImgHeight() - 1};
+    return {0, 0, document_.ImgWidth() - 1, document_.ImgHeight() - 1};
 }
 
 void TSpotWin::SpotFrames(const PixelRect& rect) {
-    GelDocument& document = *document_;
+    GelDocument& document = document_;
     const TByteArray& raster = document.ImageData;
-    Progress& status = mainWin_.StatusLine();
+    Progress& status = host_.StatusLine();
     const bool manyRows = rect.Top != rect.Bottom;
     if (manyRows) {
         status.SetStatus(Message::Key("ErmittleSpotgrenzen"));
     }
-    // A raster turned by 90 degrees has a new size: picture and overlay start afresh.
+    // A raster turned by 90 degrees has a new size: the picture starts afresh.
     if (image_->Picture().width() != raster.Width || image_->Picture().height() != raster.Height) {
         image_->SetRaster(raster);
-        overlay_.Init(raster.Width, raster.Height);
     }
-    image_->SetGreyMap(GreyMapTable(document.Contrast, document.Brightness));
-    const PixelRect inside = ClipToRaster(rect, raster);
-    const bool outlined = document.SpotCount > 0 && document.Labels.Width == overlay_.Width &&
-                          document.Labels.Height == overlay_.Height;
+    image_->SetGreyMap(GreyMapTable(view_.Contrast, view_.Brightness));
+    const bool outlined = document.SpotCount > 0 && document.Labels.Width == raster.Width &&
+                          document.Labels.Height == raster.Height;
+    OutlineSource outlines;
     if (outlined) {
-        if (mainWin_.Matchset.IsOpen) {
-            PaintMatchOutlines(
-                document.Labels, overlay_, rect, [this](int32_t spot) { return MatchStatus(spot); },
-                status);
-        } else {
-            PaintOutlines(document.Labels, overlay_, rect, status);
-        }
-    } else {
-        for (int32_t y = inside.Top; y <= inside.Bottom && inside.Left <= inside.Right; ++y) {
-            std::fill_n(&overlay_.Pixel0(inside.Left, y), inside.Right - inside.Left + 1,
-                        OverlayNone);
+        outlines.Labels = &document.Labels;
+        if (host_.InOpenMatchset(document_)) {
+            outlines.MatchStatus = [this](int32_t spot) { return MatchStatus(spot); };
         }
     }
-    image_->CopyPixels(raster, overlay_, inside);
+    const PixelRect inside = image_->UpdatePixels(raster, outlines, rect, status);
     image_->RepaintPixels(inside);
     // Only a text this call wrote is taken away again: a one-row repaint, such as the
     // profile line's, leaves the status line alone.
@@ -240,10 +221,10 @@ void TSpotWin::SpotFrames(const PixelRect& rect) {
 
 void TSpotWin::UpDateSpot(int32_t spot) {
     // Inside a matchset the spot's match status decides about its repaint.
-    if (spot <= 0 || mainWin_.Matchset.IsOpen) {
+    if (spot <= 0 || host_.InOpenMatchset(document_)) {
         return;
     }
-    const PixelBox region = document_->Bereich(spot);
+    const PixelBox region = document_.Bereich(spot);
     if (region == GelDocument::NoSpotBox) {
         return;
     }
@@ -257,47 +238,47 @@ int TSpotWin::MatchStatus(int32_t /*spot*/) const {
 }
 
 void TSpotWin::KontrastPlus() {
-    document_->Contrast += ContrastStep;
+    view_.Contrast += ContrastStep;
     SpotFrames(WholeImage());
 }
 
 void TSpotWin::KontrastMinus() {
-    document_->Contrast -= ContrastStep;
+    view_.Contrast -= ContrastStep;
     SpotFrames(WholeImage());
 }
 
 void TSpotWin::KontrastNorm() {
-    document_->Contrast = document_->ContrastNorm;
+    view_.Contrast = view_.ContrastNorm;
     SpotFrames(WholeImage());
 }
 
 void TSpotWin::HellPlus() {
-    document_->Brightness += BrightnessStep;
+    view_.Brightness += BrightnessStep;
     SpotFrames(WholeImage());
 }
 
 void TSpotWin::HellMinus() {
-    document_->Brightness -= BrightnessStep;
+    view_.Brightness -= BrightnessStep;
     SpotFrames(WholeImage());
 }
 
 void TSpotWin::HellNorm() {
-    document_->Brightness = document_->BrightnessNorm;
+    view_.Brightness = view_.BrightnessNorm;
     SpotFrames(WholeImage());
 }
 
 void TSpotWin::ImageMouseDown(Qt::MouseButton /*button*/, Qt::MouseButtons /*buttons*/, int X,
                               int Y) {
-    const double zoom = document_->Zoom;
+    const double zoom = view_.Zoom;
     if (zoom <= 0.0) {
         return;
     }
     const int32_t x = Trunc(X / zoom);
     const int32_t y = Trunc(Y / zoom);
-    if (x < 0 || x >= document_->ImgWidth() || y < 0 || y >= document_->ImgHeight()) {
+    if (x < 0 || x >= document_.ImgWidth() || y < 0 || y >= document_.ImgHeight()) {
         return;
     }
-    if (mainWin_.ToolMode() == ProfileMode) {
+    if (host_.ToolMode() == Tool::Intensitaetsprofil) {
         if (profileWin_ == nullptr) {
             Histogramm();
         }
@@ -306,8 +287,8 @@ void TSpotWin::ImageMouseDown(Qt::MouseButton /*button*/, Qt::MouseButtons /*but
 }
 
 void TSpotWin::ImageMouseMove(Qt::MouseButtons buttons, int X, int Y) {
-    const GelDocument& document = *document_;
-    const double zoom = document.Zoom;
+    const GelDocument& document = document_;
+    const double zoom = view_.Zoom;
     if (zoom <= 0.0) {
         return;
     }
@@ -317,43 +298,41 @@ void TSpotWin::ImageMouseMove(Qt::MouseButtons buttons, int X, int Y) {
         x >= document.ImageData.Width || y >= document.ImageData.Height) {
         return;
     }
-    if (mainWin_.ToolMode() == ProfileMode && (buttons & Qt::LeftButton)) {
+    if (host_.ToolMode() == Tool::Intensitaetsprofil && (buttons & Qt::LeftButton)) {
         MoveProfileLine(x, y);
     }
     const int32_t label = x < document.Labels.Width && y < document.Labels.Height
                               ? static_cast<int16_t>(document.Labels.Item0(x, y))
                               : 0;
-    mainWin_.Panel1()->setText(
-        PointerReadout(x, y, label, document.ImageData.Pixel0(x, y), mainWin_.Lookup("Grauwert")));
+    host_.ShowPointerText(
+        PointerReadout(x, y, label, document.ImageData.Pixel0(x, y), host_.Lookup("Grauwert")));
 }
 
 PixelRect TSpotWin::ProfileRow() const {
-    const GelDocument& document = *document_;
-    return {std::max(document.ProfileX - ProfileHalfLength, 0), document.ProfileY,
-            std::min(document.ProfileX + ProfileHalfLength, document.ImgWidth() - 1),
-            document.ProfileY};
+    const GelDocument& document = document_;
+    return {std::max(view_.ProfileX - ProfileHalfLength, 0), view_.ProfileY,
+            std::min(view_.ProfileX + ProfileHalfLength, document.ImgWidth() - 1), view_.ProfileY};
 }
 
 void TSpotWin::Histogramm() {
     if (profileWin_ == nullptr) {
-        profileWin_ = new THistoWin(*document_, this);
+        profileWin_ = new THistoWin(document_, view_, this);
         profileWin_->move(0, 0);
-        connect(profileWin_, &THistoWin::Closed, this,
-                [this] { mainWin_.Action("AnalyseZeigen")->trigger(); });
+        connect(profileWin_, &THistoWin::Closed, this, [this] { host_.ShowAnalysis(); });
     }
-    profileWin_->SetCaption(mainWin_.Lookup("HistoWin"));
+    profileWin_->SetCaption(host_.Lookup("HistoWin"));
     profileWin_->show();
     profileWin_->raise();
 }
 
 void TSpotWin::MoveProfileLine(int32_t x, int32_t y) {
-    GelDocument& document = *document_;
+    GelDocument& document = document_;
     SpotFrames(ProfileRow());
     // An image narrower than the line keeps it at 50: it starts at column 0 and is cut off
     // at the right edge.
-    document.ProfileX =
+    view_.ProfileX =
         std::max(std::min(x, document.ImgWidth() - 1 - ProfileHalfLength), ProfileHalfLength);
-    document.ProfileY = y;
+    view_.ProfileY = y;
     const PixelRect row = ProfileRow();
     image_->DrawRow(row.Left, row.Right, row.Top, OverlayOutline);
     image_->RepaintPixels(row);
@@ -375,7 +354,7 @@ void TSpotWin::closeEvent(QCloseEvent* event) {
         return;
     }
     // The gels of an open matchset stay with it: closing one only minimises it.
-    if (mainWin_.Matchset.IsOpen) {
+    if (host_.InOpenMatchset(document_)) {
         event->ignore();
         if (QMdiSubWindow* window = SubWindow()) {
             window->showMinimized();

@@ -1,16 +1,19 @@
 #pragma once
 
-// The gel window: one open gel image inside the main window's workspace. It owns its
-// document and shows the raster in `Image` inside the frameless `ScrollBox`; its caption
-// is the image file's full path.
+// The gel window: one open gel image inside the main window's workspace. It shows its
+// document, which the workspace owns, through a view of its own (scale, grey map, profile
+// line, polygon, picked spots); the raster is shown in `Image` inside the frameless
+// `ScrollBox`, and the caption is the image file's full path. It reaches the main window
+// only through its host interface.
 
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
 
 #include "core/Arrays.h"
+#include "document/GelView.h"
 #include "document/Painting.h"
+#include "editing/LabelEdits.h"
 
 class QCursor;
 class QMdiSubWindow;
@@ -20,8 +23,8 @@ namespace gelmira {
 
 class GelDocument;
 class TGelImage;
+class TGelWindowHost;
 class THistoWin;
-class TMainWin;
 
 // Displayed pixels (zoomed width times zoomed height) a gel window can show at most.
 constexpr double MaxDisplayedPixels = 4'000'000.0;
@@ -39,11 +42,17 @@ QString PointerReadout(int32_t x, int32_t y, int32_t label, int grey, const QStr
 class TSpotWin : public QWidget {
     Q_OBJECT
 public:
-    TSpotWin(TMainWin& mainWin, std::unique_ptr<GelDocument> document, QWidget* parent = nullptr);
+    // `document` stays with its owner and must outlive the window.
+    TSpotWin(TGelWindowHost& host, GelDocument& document, QWidget* parent = nullptr);
     ~TSpotWin() override;
 
-    GelDocument& Document() { return *document_; }
-    const GelDocument& Document() const { return *document_; }
+    GelDocument& Document() { return document_; }
+    const GelDocument& Document() const { return document_; }
+    GelView& View() { return view_; }
+    // The way every change of the label map is made; the window repaints what each one
+    // reports.
+    LabelEdits& Edits() { return edits_; }
+    const GelView& View() const { return view_; }
     QScrollArea* ScrollBox() const { return scrollBox_; }
     TGelImage* Image() const { return image_; }
     // The workspace frame around this window; nullptr before it is placed in the workspace.
@@ -119,13 +128,13 @@ private:
     // The part of the scroll box the picture can use at the box's current size.
     QSize ClientSize() const;
 
-    TMainWin& mainWin_;
-    std::unique_ptr<GelDocument> document_;
+    TGelWindowHost& host_;
+    GelDocument& document_;
+    LabelEdits edits_{document_};
+    GelView view_;
     QScrollArea* scrollBox_ = nullptr;
     TGelImage* image_ = nullptr;
     THistoWin* profileWin_ = nullptr;
-    // The outline overlay of the whole image, bottom-up like the raster.
-    TByteArray overlay_;
     bool closing_ = false;
     bool resizing_ = false;
 };

@@ -122,10 +122,10 @@ void LoadEnglish(TStringHashtable& language) {
     }
 }
 
-OpenResult OpenGel(GelDocument& document, const std::string& image, UserInterface& ui) {
+OpenResult OpenGel(Workspace& workspace, const std::string& image, UserInterface& ui) {
     OpenMessages messages(ui);
     NoProgress progress;
-    if (!document.Open(image, messages, progress)) {
+    if (workspace.Open(image, messages, progress) == nullptr) {
         return OpenResult::Failed;
     }
     // Any message that got through while opening a readable image refused its analysis.
@@ -138,11 +138,12 @@ namespace {
 bool InfoOfImage(const std::string& image, const CliContext& context) {
     CliUserInterface ui(context.Language, context.Err, image);
     NoProgress progress;
-    GelDocument document;
-    const OpenResult opened = OpenGel(document, image, ui);
+    Workspace workspace;
+    const OpenResult opened = OpenGel(workspace, image, ui);
     if (opened == OpenResult::Failed) {
         return false;
     }
+    GelDocument& document = *workspace.Gels().back();
     // As the image information box does: the table is brought up to date only for
     // gels that were analysed.
     const bool analysed = document.QuantParams[RegionSet] != 0;
@@ -201,10 +202,11 @@ int RunSpots(const std::vector<std::string>& arguments, const CliContext& contex
     const std::string& image = arguments[0];
     const bool listed = ForImage(image, context, [&] {
         CliUserInterface ui(context.Language, context.Err, image);
-        GelDocument document;
-        if (OpenGel(document, image, ui) != OpenResult::Opened) {
+        Workspace workspace;
+        if (OpenGel(workspace, image, ui) != OpenResult::Opened) {
             return false;
         }
+        const GelDocument& document = *workspace.Gels().back();
         context.Out << TerminalList(SpotListText(document));
         return true;
     });

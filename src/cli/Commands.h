@@ -11,6 +11,7 @@
 #include "core/Interaction.h"
 #include "core/StringHashtable.h"
 #include "detection/Detection.h"
+#include "matching/Workspace.h"
 
 namespace gelmira {
 class GelDocument;
@@ -77,9 +78,10 @@ enum class OpenResult {
     AnalysisRefused,  // the image is open, its segmentation file was refused
 };
 
-// Opens an image as the gel window does. That an image has no segmentation file yet is
-// normal for a batch tool and not reported; every other message goes to `ui`.
-OpenResult OpenGel(GelDocument& document, const std::string& image, UserInterface& ui);
+// Opens an image into `workspace` as the gel window does; unless it was refused, it is the
+// workspace's last gel then. That an image has no segmentation file yet is normal for a
+// batch tool and not reported; every other message goes to `ui`.
+OpenResult OpenGel(Workspace& workspace, const std::string& image, UserInterface& ui);
 
 struct QuantifyOptions {
     DetectionSettings Settings;  // 12, 12, no streak unless given

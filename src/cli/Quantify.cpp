@@ -41,8 +41,9 @@ ImageReport QuantifyImage(const std::string& image, const DetectionSettings& set
     CliUserInterface ui(language, messages, image);
     NoProgress progress;
     ImageReport report;
-    GelDocument document;
-    const OpenResult opened = OpenGel(document, image, ui);
+    // A workspace of its own per image: the workers of -j share nothing.
+    Workspace workspace;
+    const OpenResult opened = OpenGel(workspace, image, ui);
     if (opened == OpenResult::AnalysisRefused) {
         // The refused file may still be rescued by hand; a new analysis would replace it.
         messages << image << ": not quantified, its segmentation file is kept as it is\n";
@@ -51,6 +52,7 @@ ImageReport QuantifyImage(const std::string& image, const DetectionSettings& set
         report.Err = messages.str();
         return report;
     }
+    GelDocument& document = *workspace.Gels().back();
     const GelDocument::Quantification quantification = document.Quantify(settings, progress);
     if (!quantification.Warning.Empty()) {
         ui.Ask(Message::Text("Gelmira"), quantification.Warning, Buttons::Ok, Icon::Warning);

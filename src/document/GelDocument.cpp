@@ -69,11 +69,6 @@ bool GelDocument::Open(const std::string& fileName, UserInterface& ui, Progress&
     OpenSeg(ui);
     SpotsValid = true;
     ComputeGreyRangeAndSpotCount();
-
-    ContrastNorm = 128;
-    BrightnessNorm = 128;
-    Contrast = ContrastNorm;
-    Brightness = BrightnessNorm;
     return true;
 }
 

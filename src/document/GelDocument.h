@@ -1,8 +1,9 @@
 #pragma once
 
 // One gel image with its analysis: the raster, the label map, the spot table and the
-// analysis data of its segmentation file, and the view state the windows share. The gel
-// window (TSpotWin) owns one; the command-line tool uses it without any window.
+// analysis data of its segmentation file. The workspace owns the open ones; the gel window
+// (TSpotWin) shows one through its own view (GelView), and the command-line tool uses it
+// without any window.
 //
 // Coordinates: SpotX/SpotY and the accessors used by the algorithms are 1-based with
 // y = 1 at the top; files, painting and the mouse use 0-based pixels.
@@ -17,21 +18,15 @@
 #include "core/SaveSet.h"
 #include "core/SpotTable.h"
 #include "detection/Detection.h"
-
 #include "document/LabelUndo.h"
+
 namespace gelmira {
 
 // Message key of the refusal of an analysis or spot list that is a symbolic link. An image
 // or analysis too large for the memory there is gives OutOfMemoryKey.
 inline constexpr const char* SymbolicLinkKey = "DateiIstSymlink";
 
-constexpr int MaxPolyPoints = 300;
 constexpr int CommentSize = 200;  // bytes, zero-terminated inside
-
-struct PolyPoint {
-    int32_t X = 0;
-    int32_t Y = 0;
-};
 
 class GelDocument {
 public:
@@ -113,20 +108,10 @@ public:
     int32_t ImgWidth() const { return ImageData.Width; }
     int32_t ImgHeight() const { return ImageData.Height; }
 
-    int32_t ProfileX = 0, ProfileY = 0;  // centre of the intensity-profile line
-    int32_t MatchSelSpot = 0;            // spot selected for manual matching, 0 = none
-    int32_t MatchIndex = 0;              // 1-based position in the open matchset, 0 = none
-    float Zoom = 1.0f;  // display scale, 1.0 = 100 %
-    int32_t Contrast = 128, Brightness = 128;
-    int32_t ContrastNorm = 128, BrightnessNorm = 128;
     int32_t GreyMin = 255, GreyMax = 0;
     bool Modified = false;
     bool SpotsValid = true;
     int32_t SpotCount = 0;  // highest spot number in use
-    int32_t ShownSpot = 0;  // spot tagged in the image and shown in the spot info window
-    int32_t PolyCount = 0;
-    bool PolyActive = false;
-    std::array<PolyPoint, MaxPolyPoints + 1> PolyPoints{};  // entries 1..300
 
     TQuantParams QuantParams{};
     TGeometry Geometry{};

@@ -1,7 +1,7 @@
 #pragma once
 
 // The matchset: up to ten gels grouped for matching. Only whether one is open is kept so
-// far; the main window reads it to enable its commands.
+// far; the workspace holds the record, and the main window reads it to enable its commands.
 
 namespace gelmira {
 

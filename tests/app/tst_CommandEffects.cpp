@@ -136,19 +136,19 @@ void ProveZoom(Session& session, const char* command, int startPercent, float ex
     QVERIFY(gel != nullptr);
     QVERIFY(gel->NewZoom(startPercent));
     session.Trigger(command);
-    QCOMPARE(gel->Document().Zoom, expected);
+    QCOMPARE(gel->View().Zoom, expected);
 }
 
 // `step` 0: the command sets the normal value.
-void ProveView(Session& session, const char* command, int32_t GelDocument::*setting,
-               int32_t GelDocument::*normal, int32_t step) {
+void ProveView(Session& session, const char* command, int32_t GelView::*setting,
+               int32_t GelView::*normal, int32_t step) {
     TSpotWin* gel = session.OpenGel("gel.bmp");
     QVERIFY(gel != nullptr);
-    GelDocument& document = gel->Document();
-    document.*setting = document.*normal + 7;
-    const int32_t expected = step == 0 ? document.*normal : document.*setting + step;
+    GelView& view = gel->View();
+    view.*setting = view.*normal + 7;
+    const int32_t expected = step == 0 ? view.*normal : view.*setting + step;
     session.Trigger(command);
-    QCOMPARE(document.*setting, expected);
+    QCOMPARE(view.*setting, expected);
 }
 
 void ProveBar(Session& session, const char* command, const char* bar) {
@@ -230,33 +230,31 @@ std::vector<CommandProof> Proofs() {
          [](Session& session) { ProveZoom(session, "ZoomOut", 100, 0.75f); }},
         {"KontrastErhoehen", "contrast one step up",
          [](Session& session) {
-             ProveView(session, "KontrastErhoehen", &GelDocument::Contrast,
-                       &GelDocument::ContrastNorm, ContrastStep);
+             ProveView(session, "KontrastErhoehen", &GelView::Contrast, &GelView::ContrastNorm,
+                       ContrastStep);
          }},
         {"KontrastNormal", "contrast back to normal",
          [](Session& session) {
-             ProveView(session, "KontrastNormal", &GelDocument::Contrast,
-                       &GelDocument::ContrastNorm, 0);
+             ProveView(session, "KontrastNormal", &GelView::Contrast, &GelView::ContrastNorm, 0);
          }},
         {"KontrastVerringern", "contrast one step down",
          [](Session& session) {
-             ProveView(session, "KontrastVerringern", &GelDocument::Contrast,
-                       &GelDocument::ContrastNorm, -ContrastStep);
+             ProveView(session, "KontrastVerringern", &GelView::Contrast, &GelView::ContrastNorm,
+                       -ContrastStep);
          }},
         {"HellErhoehen", "brightness one step up",
          [](Session& session) {
-             ProveView(session, "HellErhoehen", &GelDocument::Brightness,
-                       &GelDocument::BrightnessNorm, BrightnessStep);
+             ProveView(session, "HellErhoehen", &GelView::Brightness, &GelView::BrightnessNorm,
+                       BrightnessStep);
          }},
         {"HellNormal", "brightness back to normal",
          [](Session& session) {
-             ProveView(session, "HellNormal", &GelDocument::Brightness,
-                       &GelDocument::BrightnessNorm, 0);
+             ProveView(session, "HellNormal", &GelView::Brightness, &GelView::BrightnessNorm, 0);
          }},
         {"HellVerringern", "brightness one step down",
          [](Session& session) {
-             ProveView(session, "HellVerringern", &GelDocument::Brightness,
-                       &GelDocument::BrightnessNorm, -BrightnessStep);
+             ProveView(session, "HellVerringern", &GelView::Brightness, &GelView::BrightnessNorm,
+                       -BrightnessStep);
          }},
         {"Quantisierung", "the confirmed dialog finds the spots of the active gel",
          [](Session& session) {
@@ -285,13 +283,13 @@ std::vector<CommandProof> Proofs() {
          [](Session& session) {
              TSpotWin* first = session.OpenGel("a.bmp");
              TSpotWin* second = session.OpenGel("b.bmp");
-             session.win->Matchset.IsOpen = true;
-             session.win->UpDateSpeed(true, 1);
+             session.win->Documents().Matchset.IsOpen = true;
+             session.win->UpDateSpeed(true, Tool::AnalyseZeigen);
              session.Trigger("ZoomInAll");
              QVERIFY(session.win->Action("ZoomInAll")->isChecked());
              session.Trigger("ZoomIn");
-             QCOMPARE(first->Document().Zoom, 1.5f);
-             QCOMPARE(second->Document().Zoom, 1.5f);
+             QCOMPARE(first->View().Zoom, 1.5f);
+             QCOMPARE(second->View().Zoom, 1.5f);
          }},
         {"SymbolleisteDatei", "the file tool bar hides",
          [](Session& session) { ProveBar(session, "SymbolleisteDatei", "ToolBarDatei"); }},

@@ -34,9 +34,9 @@ void Enter(TMainWin& win, State state) {
     if (state == Gel || state == SetWithGel) {
         win.AddGelWindow(MakeGel(40, 30));
     }
-    win.Matchset.IsOpen = state == SetWithGel || state == SetWithoutGel;
+    win.Documents().Matchset.IsOpen = state == SetWithGel || state == SetWithoutGel;
     const bool docOpen = state == Gel || state == SetWithGel;
-    win.UpDateSpeed(docOpen, docOpen ? 1 : 0);
+    win.UpDateSpeed(docOpen, docOpen ? Tool::AnalyseZeigen : Tool::None);
 }
 
 bool SameCursor(const QCursor& shown, int number) {
@@ -236,39 +236,46 @@ private slots:
         QTest::addColumn<QString>("checked");
         QTest::addColumn<QString>("pressed");  // empty: no button pressed
         QTest::addColumn<int>("cursor");       // -1: the cursor stays as it was
-        QTest::newRow("show") << "AnalyseZeigen" << 1 << "AnalyseZeigen"
+        QTest::newRow("show") << "AnalyseZeigen" << int(Tool::AnalyseZeigen) << "AnalyseZeigen"
                               << "SpeedZeigen" << 1;
-        QTest::newRow("search") << "SpotSuchen" << 1 << "AnalyseZeigen"
+        QTest::newRow("search") << "SpotSuchen" << int(Tool::AnalyseZeigen) << "AnalyseZeigen"
                                 << "SpeedZeigen" << 1;
-        QTest::newRow("delete") << "EditLoeschen" << 2 << "EditLoeschen"
+        QTest::newRow("delete") << "EditLoeschen" << int(Tool::EditLoeschen) << "EditLoeschen"
                                 << "SpeedLoeschen" << 2;
-        QTest::newRow("area") << "BereichLoeschen" << 3 << "BereichLoeschen"
+        QTest::newRow("area") << "BereichLoeschen" << int(Tool::BereichLoeschen)
+                              << "BereichLoeschen"
                               << "" << 2;
-        QTest::newRow("join") << "EditVerbind" << 4 << "EditVerbind"
+        QTest::newRow("join") << "EditVerbind" << int(Tool::EditVerbind) << "EditVerbind"
                               << "SpeedVerbind" << 3;
-        QTest::newRow("split") << "EditTrennen" << 5 << "EditTrennen"
+        QTest::newRow("split") << "EditTrennen" << int(Tool::EditTrennen) << "EditTrennen"
                                << "SpeedTrennen" << 4;
-        QTest::newRow("add") << "EditNeu" << 6 << "EditNeu"
+        QTest::newRow("add") << "EditNeu" << int(Tool::EditNeu) << "EditNeu"
                              << "SpeedNeu" << 5;
-        QTest::newRow("profile") << "Intensitaetsprofil" << 7 << "Intensitaetsprofil"
+        QTest::newRow("profile") << "Intensitaetsprofil" << int(Tool::Intensitaetsprofil)
+                                 << "Intensitaetsprofil"
                                  << "SpeedIntensitaetsprofil" << 6;
-        QTest::newRow("saturated") << "MarkGesaettigte" << 8 << "MarkGesaettigte"
-                                   << "" << 7;
-        QTest::newRow("print") << "MarkDruck" << 9 << "MarkDruck"
+        QTest::newRow("saturated")
+            << "MarkGesaettigte" << int(Tool::MarkGesaettigte) << "MarkGesaettigte"
+            << "" << 7;
+        QTest::newRow("print") << "MarkDruck" << int(Tool::MarkDruck) << "MarkDruck"
                                << "" << 8;
-        QTest::newRow("calibration") << "MarkEichspots" << 10 << "MarkEichspots"
-                                     << "" << 9;
-        QTest::newRow("pi mw") << "MarkPiMol" << 11 << "MarkPiMol"
+        QTest::newRow("calibration")
+            << "MarkEichspots" << int(Tool::MarkEichspots) << "MarkEichspots"
+            << "" << 9;
+        QTest::newRow("pi mw") << "MarkPiMol" << int(Tool::MarkPiMol) << "MarkPiMol"
                                << "" << 10;
-        QTest::newRow("landmarks") << "LandmarksSetzen" << 12 << "LandmarksSetzen"
-                                   << "" << -1;
-        QTest::newRow("exclude") << "SpotsAusschliessen" << 13 << "SpotsAusschliessen"
+        QTest::newRow("landmarks")
+            << "LandmarksSetzen" << int(Tool::LandmarksSetzen) << "LandmarksSetzen"
+            << "" << -1;
+        QTest::newRow("exclude") << "SpotsAusschliessen" << int(Tool::SpotsAusschliessen)
+                                 << "SpotsAusschliessen"
                                  << "" << 0;
-        QTest::newRow("manual") << "ManuellesMatching" << 14 << "ManuellesMatching"
+        QTest::newRow("manual") << "ManuellesMatching" << int(Tool::ManuellesMatching)
+                                << "ManuellesMatching"
                                 << "" << -1;
-        QTest::newRow("graphs") << "Spotgraphen" << 15 << "Spotgraphen"
+        QTest::newRow("graphs") << "Spotgraphen" << int(Tool::Spotgraphen) << "Spotgraphen"
                                 << "" << -1;
-        QTest::newRow("wand") << "EditZauber" << 16 << "EditZauber"
+        QTest::newRow("wand") << "EditZauber" << int(Tool::EditZauber) << "EditZauber"
                               << "SpeedZauber" << 2;
     }
 
@@ -304,9 +311,9 @@ private slots:
         Enter(*win, Gel);
         auto* erase = win->findChild<QToolButton*>("SpeedLoeschen");
         erase->click();
-        QCOMPARE(int(win->ToolMode()), 2);
+        QCOMPARE(int(win->ToolMode()), int(Tool::EditLoeschen));
         erase->click();
-        QCOMPARE(int(win->ToolMode()), 2);
+        QCOMPARE(int(win->ToolMode()), int(Tool::EditLoeschen));
         QVERIFY(erase->isChecked());
         QVERIFY(win->Action("EditLoeschen")->isChecked());
 
@@ -316,7 +323,7 @@ private slots:
         item->trigger();
         QVERIFY(item->isChecked());
         QVERIFY(win->Action("EditLoeschen")->isChecked());
-        QCOMPARE(int(win->ToolMode()), 2);
+        QCOMPARE(int(win->ToolMode()), int(Tool::EditLoeschen));
     }
 
     void cursorsSevenAndNineAreTheSamePicture() {
@@ -336,8 +343,8 @@ private slots:
         auto win = NewWindow();
         Enter(*win, Gel);
         win->Action("EditNeu")->trigger();
-        win->UpDateSpeed(false, 0);
-        QCOMPARE(int(win->ToolMode()), 0);
+        win->UpDateSpeed(false, Tool::None);
+        QCOMPARE(int(win->ToolMode()), int(Tool::None));
         QVERIFY(!win->Action("EditNeu")->isEnabled());
         QVERIFY(win->findChild<QToolButton*>("SpeedNeu")->isChecked());
     }
@@ -350,9 +357,9 @@ private slots:
         TSpotWin* gel = win->ActiveGel();
         QVERIFY(gel != nullptr);
         QTest::keyClick(win.get(), Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(gel->Document().Zoom, 1.5f);
+        QCOMPARE(gel->View().Zoom, 1.5f);
         QTest::keyClick(win.get(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(gel->Document().Zoom, 1.0f);
+        QCOMPARE(gel->View().Zoom, 1.0f);
     }
 
     void optionTogglesShowAndHideTheBars_data() {

@@ -111,10 +111,10 @@ private slots:
         const QString fullPath = QFileInfo(smallGel_).absoluteFilePath();
         QCOMPARE(gel->windowTitle(), fullPath);
         QCOMPARE(gel->SubWindow()->windowTitle(), fullPath);
-        QCOMPARE(int(win->ToolMode()), 1);
+        QCOMPARE(int(win->ToolMode()), int(Tool::AnalyseZeigen));
         QVERIFY(win->Action("DateiSichern")->isEnabled());
         QVERIFY(win->findChild<QToolButton*>("SpeedZeigen")->isChecked());
-        QCOMPARE(gel->Document().Zoom, 1.0f);
+        QCOMPARE(gel->View().Zoom, 1.0f);
         QCOMPARE(gel->Image()->size(), QSize(321, 256));
         QCOMPARE(gel->Image()->Picture().pixelIndex(0, 0), gel->Document().ImageData.Pixel0(0, 0));
         QCOMPARE(win->OpenDialog()->InitialDir, QFileInfo(smallGel_).absolutePath());
@@ -123,6 +123,28 @@ private slots:
         for (const std::string& key : ui_.AskedKeys()) {
             QVERIFY2(key != "BildNichtLesbar" && key != "BildZuGroß", key.c_str());
         }
+    }
+
+    // The view is the window's: a gel opened again shows at normal contrast and brightness
+    // and 100 %, whatever its last window showed; the closed window's document is gone.
+    void reopenedGelStartsWithAFreshView() {
+        auto win = NewWindow();
+        QVERIFY(win->OpenImage(smallGel_));
+        TSpotWin* first = win->GelWindows().first();
+        win->Action("KontrastErhoehen")->trigger();
+        win->Action("HellVerringern")->trigger();
+        win->Action("ZoomIn")->trigger();
+        QCOMPARE(first->View().Contrast, 128 + ContrastStep);
+        QVERIFY(first->SubWindow()->close());
+        FlushDeletes();
+        QVERIFY(win->Documents().Gels().empty());
+
+        QVERIFY(win->OpenImage(smallGel_));
+        TSpotWin* second = win->GelWindows().first();
+        QCOMPARE(second->View().Contrast, 128);
+        QCOMPARE(second->View().Brightness, 128);
+        QCOMPARE(second->View().Zoom, 1.0f);
+        QVERIFY(win->Documents().Gels() == std::vector<GelDocument*>{&second->Document()});
     }
 
     void relativePathGivesAFullCaption() {
@@ -146,12 +168,12 @@ private slots:
         win->Action("Oeffnen")->trigger();
         QCOMPARE(titles, QStringList({"Öffnen", "Bitmap (*.bmp)"}));
         QVERIFY(win->GelWindows().isEmpty());
-        QCOMPARE(int(win->ToolMode()), 0);
+        QCOMPARE(int(win->ToolMode()), int(Tool::None));
 
         answer = smallGel_;
         win->findChild<QToolButton*>("SpeedOeffnen")->click();
         QCOMPARE(win->GelWindows().size(), 1);
-        QCOMPARE(int(win->ToolMode()), 1);
+        QCOMPARE(int(win->ToolMode()), int(Tool::AnalyseZeigen));
     }
 
     void refusedFileOpensNoWindow_data() {
@@ -169,17 +191,18 @@ private slots:
         QVERIFY(!win->OpenImage(QString::fromStdString(path)));
         QVERIFY(win->GelWindows().isEmpty());
         QVERIFY(win->Workspace()->subWindowList().isEmpty());
+        QVERIFY(win->Documents().Gels().empty());
         QCOMPARE(ui_.Asked.size(), std::size_t{1});
         QCOMPARE(ui_.AskedKeys().front(), std::string("BildNichtLesbar"));
         // A refused first file leaves the document commands disabled.
-        QCOMPARE(int(win->ToolMode()), 0);
+        QCOMPARE(int(win->ToolMode()), int(Tool::None));
         QVERIFY(!win->Action("DateiSichern")->isEnabled());
     }
 
     void cancelKeepsAModifiedGel() {
         auto win = NewWindow();
         TSpotWin* gel = win->AddGelWindow(MakeGel(20, 20, "/nowhere/gel.bmp"));
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         gel->Document().Modified = true;
         ui_.Script = {Answer::Cancel};
         QVERIFY(!gel->SubWindow()->close());
@@ -199,19 +222,19 @@ private slots:
         auto win = NewWindow();
         TSpotWin* first = win->AddGelWindow(MakeGel(20, 20));
         TSpotWin* second = win->AddGelWindow(MakeGel(20, 20));
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         win->Action("EditLoeschen")->trigger();
 
         QVERIFY(first->SubWindow()->close());
         FlushDeletes();
         QCOMPARE(win->GelWindows(), QList<TSpotWin*>{second});
         QVERIFY(win->Action("ZoomIn")->isEnabled());
-        QCOMPARE(int(win->ToolMode()), 2);
+        QCOMPARE(int(win->ToolMode()), int(Tool::EditLoeschen));
 
         win->Action("WindowClose")->trigger();
         FlushDeletes();
         QVERIFY(win->GelWindows().isEmpty());
-        QCOMPARE(int(win->ToolMode()), 0);
+        QCOMPARE(int(win->ToolMode()), int(Tool::None));
         for (const char* command : {"ZoomIn", "DateiSichern", "BildInfo", "EditLoeschen"}) {
             QVERIFY2(!win->Action(command)->isEnabled(), command);
         }
@@ -222,8 +245,8 @@ private slots:
     void aMatchsetGelOnlyMinimises() {
         auto win = NewWindow();
         TSpotWin* gel = win->AddGelWindow(MakeGel(20, 20));
-        win->Matchset.IsOpen = true;
-        win->UpDateSpeed(true, 1);
+        win->Documents().Matchset.IsOpen = true;
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         gel->Document().Modified = true;
         QVERIFY(!gel->SubWindow()->close());
         FlushDeletes();
@@ -238,7 +261,7 @@ private slots:
         for (const char* name : {"/nowhere/b.bmp", "/nowhere/a.bmp", "/nowhere/c.bmp"}) {
             win->AddGelWindow(MakeGel(8, 8, name));
         }
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         win->Workspace()->setActiveSubWindow(win->Workspace()->subWindowList().first());
         win->Action("DateiAlleSichern")->trigger();
         std::vector<std::string> texts;
@@ -257,7 +280,7 @@ private slots:
         const std::string path = files.File("saved.bmp");
         win->AddGelWindow(MakeGel(101, 10, path));
         win->AddGelWindow(MakeGel(8, 8, files.File("other.bmp")));
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         win->Workspace()->setActiveSubWindow(win->Workspace()->subWindowList().first());
         win->Action("DateiSichern")->trigger();
         QVERIFY(ui_.Asked.empty());
@@ -273,7 +296,7 @@ private slots:
             gels << win->AddGelWindow(MakeGel(8, 8, name));
             gels.back()->Document().Modified = true;
         }
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         // Cancel keeps the program open: the gels after it are not asked.
         ui_.Script = {Answer::No, Answer::Cancel};
         QVERIFY(!win->close());
@@ -406,7 +429,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             win->AddGelWindow(MakeGel(1000, 800));
         }
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         const QList<QMdiSubWindow*> windows =
             win->Workspace()->subWindowList(QMdiArea::CreationOrder);
         const QSize area = win->Workspace()->viewport()->size();

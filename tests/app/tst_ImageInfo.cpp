@@ -193,7 +193,7 @@ private slots:
         auto gel = MakeGel(101, 10);
         gel->CreationDate = 45000.5;
         win.AddGelWindow(std::move(gel));
-        win.UpDateSpeed(true, 1);
+        win.UpDateSpeed(true, Tool::AnalyseZeigen);
         win.Action("BildInfo")->trigger();
         QCOMPARE(ui.Asked.size(), std::size_t{1});
         const QString text = QString::fromStdString(ui.Asked[0].Text.Resolve(win.Lang()));
@@ -211,7 +211,7 @@ private slots:
         auto gel = MakeGel(101, 10, "/data/gels/a.bmp");
         gel->CreationDate = 45000.0;
         win.AddGelWindow(std::move(gel));
-        win.UpDateSpeed(true, 1);
+        win.UpDateSpeed(true, Tool::AnalyseZeigen);
         win.Action("BildInfo")->trigger();
         QCOMPARE(ui.Asked.size(), std::size_t{1});
         const TStringHashtable noTexts;

@@ -16,8 +16,6 @@ using namespace gelmira::testing;
 
 namespace {
 
-constexpr uint8_t ProfileMode = 7;
-
 // A gel with one spot across rows 8..12, columns 60..70 (cut off on narrower gels), so that
 // a line on row 10 crosses a spot and its outline.
 std::unique_ptr<GelDocument> GelWithSpot(int width, int height) {
@@ -101,7 +99,7 @@ private slots:
     void plotIsDrawnThroughItsPoints() {
         auto win = NewWindow();
         TSpotWin* gel = win->AddGelWindow(GelWithSpot(200, 40));
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         win->Action("Intensitaetsprofil")->trigger();
         THistoWin* profile = gel->ProfileWin();
         QVERIFY(profile != nullptr);
@@ -113,7 +111,7 @@ private slots:
         const QImage plot = profile->PlotArea()->grab().toImage();
         const GelDocument& document = gel->Document();
         for (const QPoint& point :
-             ProfilePlotPoints(document.ImageData, document.ProfileX, document.ProfileY)) {
+             ProfilePlotPoints(document.ImageData, gel->View().ProfileX, gel->View().ProfileY)) {
             QVERIFY2(plot.pixel(point) == qRgb(0, 0, 0),
                      qPrintable(QString("%1,%2").arg(point.x()).arg(point.y())));
         }
@@ -143,14 +141,14 @@ private slots:
         QFETCH(int, right);
         auto win = NewWindow();
         TSpotWin* gel = win->AddGelWindow(GelWithSpot(width, 20));
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         const QImage before = Rendered(gel);
         win->Action("Intensitaetsprofil")->trigger();
-        QCOMPARE(int(win->ToolMode()), int(ProfileMode));
+        QCOMPARE(int(win->ToolMode()), int(Tool::Intensitaetsprofil));
 
         QTest::mousePress(gel->Image(), Qt::LeftButton, {}, QPoint(pressX, 10));
-        QCOMPARE(gel->Document().ProfileX, profileX);
-        QCOMPARE(gel->Document().ProfileY, 10);
+        QCOMPARE(gel->View().ProfileX, profileX);
+        QCOMPARE(gel->View().ProfileY, 10);
         QVERIFY(ShowsLine(Rendered(gel), before, left, right, 10));
 
         win->Action("AnalyseZeigen")->trigger();
@@ -161,18 +159,18 @@ private slots:
     void lineFollowsTheMouseWithTheButtonHeld() {
         auto win = NewWindow();
         TSpotWin* gel = win->AddGelWindow(GelWithSpot(200, 40));
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         QVERIFY(gel->NewZoom(200));
         const QImage before = Rendered(gel);
         win->Action("Intensitaetsprofil")->trigger();
 
         // Mouse positions are widget pixels: at 200 % the pixel is half of them.
         gel->ImageMouseDown(Qt::LeftButton, Qt::LeftButton, 161, 21);
-        QCOMPARE(gel->Document().ProfileX, 80);
+        QCOMPARE(gel->View().ProfileX, 80);
         const QImage lineAt10 = Rendered(gel);
         gel->ImageMouseMove(Qt::LeftButton, 240, 41);
-        QCOMPARE(gel->Document().ProfileX, 120);
-        QCOMPARE(gel->Document().ProfileY, 20);
+        QCOMPARE(gel->View().ProfileX, 120);
+        QCOMPARE(gel->View().ProfileY, 20);
         const QImage lineAt20 = Rendered(gel);
         for (int x = 0; x < lineAt20.width(); ++x) {
             for (int y : {20, 21}) {
@@ -187,7 +185,7 @@ private slots:
 
         // Without the button only the read-out follows.
         gel->ImageMouseMove(Qt::NoButton, 20, 61);
-        QCOMPARE(gel->Document().ProfileX, 120);
+        QCOMPARE(gel->View().ProfileX, 120);
         QCOMPARE(win->Panel1()->text().left(11), QString("x: 10 y: 30"));
         QCOMPARE(Rendered(gel), lineAt20);
     }
@@ -196,7 +194,7 @@ private slots:
         auto win = NewWindow();
         TSpotWin* first = win->AddGelWindow(GelWithSpot(200, 40));
         TSpotWin* second = win->AddGelWindow(GelWithSpot(150, 30));
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         // Another tool makes no profile window.
         first->ImageMouseDown(Qt::LeftButton, Qt::LeftButton, 80, 10);
         QVERIFY(first->ProfileWin() == nullptr);
@@ -210,7 +208,7 @@ private slots:
         QVERIFY(ShowsLine(Rendered(first), before, 30, 130, 10));
 
         first->ProfileWin()->findChild<QToolButton*>("CloseButton")->click();
-        QCOMPARE(int(win->ToolMode()), 1);
+        QCOMPARE(int(win->ToolMode()), int(Tool::AnalyseZeigen));
         QVERIFY(win->Action("AnalyseZeigen")->isChecked());
         for (TSpotWin* gel : {first, second}) {
             QVERIFY(gel->ProfileWin()->isHidden());

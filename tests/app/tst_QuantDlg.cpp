@@ -160,7 +160,7 @@ private slots:
         document->Geometry[RegionY1] = 159;
         document->Modified = false;
         TSpotWin* gel = win.AddGelWindow(std::move(document));
-        win.UpDateSpeed(true, 1);
+        win.UpDateSpeed(true, Tool::AnalyseZeigen);
         win.SetDialogRunner([dialogResult](QDialog& dialog) {
             auto& quant = static_cast<TQuantDlg&>(dialog);
             quant.Trennung()->setText("15");

@@ -62,7 +62,7 @@ int16_t LabelAt(const GelDocument& document, int x, int y) {
 // What a pixel shows by the rules, written out the slow way: red on a background pixel with
 // a spot above, below, left or right of it, away from the image border; otherwise the grey
 // map of the raster byte.
-QRgb ExpectedPixel(const GelDocument& document, int x, int y) {
+QRgb ExpectedPixel(const GelDocument& document, const GelView& view, int x, int y) {
     const bool inner =
         x > 0 && y > 0 && x < document.ImgWidth() - 1 && y < document.ImgHeight() - 1;
     if (inner && LabelAt(document, x, y) < 1 &&
@@ -70,8 +70,7 @@ QRgb ExpectedPixel(const GelDocument& document, int x, int y) {
          LabelAt(document, x, y - 1) > 0 || LabelAt(document, x, y + 1) > 0)) {
         return qRgb(255, 0, 0);
     }
-    const int grey =
-        GreyMap(document.ImageData.Pixel0(x, y), document.Contrast, document.Brightness);
+    const int grey = GreyMap(document.ImageData.Pixel0(x, y), view.Contrast, view.Brightness);
     return qRgb(grey, grey, grey);
 }
 
@@ -127,21 +126,21 @@ private slots:
         QFETCH(int, brightness);
         auto win = NewWindow();
         TSpotWin* gel = win->AddGelWindow(SpottedGel());
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         for (const QString& command : commands) {
             win->Action(command)->trigger();
         }
         QVERIFY(gel->NewZoom(percent));
         const GelDocument& document = gel->Document();
-        QCOMPARE(document.Contrast, contrast);
-        QCOMPARE(document.Brightness, brightness);
+        QCOMPARE(gel->View().Contrast, contrast);
+        QCOMPARE(gel->View().Brightness, brightness);
 
         const QImage picture = Rendered(gel);
         const int zoom = percent / 100;
         QCOMPARE(picture.size(), QSize(document.ImgWidth() * zoom, document.ImgHeight() * zoom));
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
-                const QRgb expected = ExpectedPixel(document, x / zoom, y / zoom);
+                const QRgb expected = ExpectedPixel(document, gel->View(), x / zoom, y / zoom);
                 if (picture.pixel(x, y) != expected) {
                     QFAIL(qPrintable(QString("pixel %1,%2 shows %3, expected %4")
                                          .arg(x)
@@ -248,7 +247,7 @@ private slots:
         TSpotWin* gel = win->AddGelWindow(std::move(document));
         RecordingProgress progress;
         win->SetStatusLine(&progress);
-        win->Matchset.IsOpen = matchset;
+        win->Documents().Matchset.IsOpen = matchset;
 
         gel->SpotFrames(wholeImage ? gel->WholeImage() : PixelRect{0, 5, 15, 5});
         QStringList recorded;

@@ -86,13 +86,13 @@ private slots:
         QCOMPARE(gel->NewZoom(percent), shown);
         if (shown) {
             QVERIFY(ui_.Asked.empty());
-            QCOMPARE(gel->Document().Zoom, percent / 100.0f);
+            QCOMPARE(gel->View().Zoom, percent / 100.0f);
             QCOMPARE(gel->Image()->size(), QSize(width * percent / 100, height * percent / 100));
             QCOMPARE(win->Panel3()->text(), QString(" Zoom: %1%").arg(percent));
         } else {
             QCOMPARE(ui_.AskedKeys(), std::vector<std::string>{"BildZuGroß"});
             QCOMPARE(ui_.Asked[0].Title.Resolve(win->Lang()), std::string("Info"));
-            QCOMPARE(gel->Document().Zoom, 0.5f);
+            QCOMPARE(gel->View().Zoom, 0.5f);
             QCOMPARE(gel->Image()->size(), QSize(5, 5));
             QCOMPARE(win->Panel3()->text(), QString(" Zoom: 50%"));
         }
@@ -102,37 +102,37 @@ private slots:
         auto win = NewWindow();
         TSpotWin* first = win->AddGelWindow(MakeGel(40, 30));
         TSpotWin* second = win->AddGelWindow(MakeGel(40, 30));
-        win->UpDateSpeed(true, 1);
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         QCOMPARE(win->ActiveGel(), second);
         win->Action("ZoomOut")->trigger();
-        QCOMPARE(second->Document().Zoom, 0.75f);
-        QCOMPARE(first->Document().Zoom, 1.0f);
+        QCOMPARE(second->View().Zoom, 0.75f);
+        QCOMPARE(first->View().Zoom, 1.0f);
         QCOMPARE(second->Image()->size(), QSize(30, 22));
         QCOMPARE(win->Panel3()->text(), QString(" Zoom: 75%"));
         win->Action("ZoomIn")->trigger();
         win->Action("ZoomIn")->trigger();
-        QCOMPARE(second->Document().Zoom, 1.5f);
+        QCOMPARE(second->View().Zoom, 1.5f);
         win->Action("ZoomNormal")->trigger();
-        QCOMPARE(second->Document().Zoom, 1.0f);
-        QCOMPARE(first->Document().Zoom, 1.0f);
+        QCOMPARE(second->View().Zoom, 1.0f);
+        QCOMPARE(first->View().Zoom, 1.0f);
     }
 
     void zoomInAllImagesOnlyInsideAMatchset() {
         auto win = NewWindow();
         TSpotWin* first = win->AddGelWindow(MakeGel(40, 30));
         TSpotWin* second = win->AddGelWindow(MakeGel(40, 30));
-        win->Matchset.IsOpen = true;
-        win->UpDateSpeed(true, 1);
+        win->Documents().Matchset.IsOpen = true;
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
         win->Action("ZoomInAll")->trigger();
         QVERIFY(win->Action("ZoomInAll")->isChecked());
         win->Action("ZoomIn")->trigger();
-        QCOMPARE(first->Document().Zoom, 1.5f);
-        QCOMPARE(second->Document().Zoom, 1.5f);
+        QCOMPARE(first->View().Zoom, 1.5f);
+        QCOMPARE(second->View().Zoom, 1.5f);
 
-        win->Matchset.IsOpen = false;
+        win->Documents().Matchset.IsOpen = false;
         win->Action("ZoomIn")->trigger();
-        QCOMPARE(second->Document().Zoom, 2.0f);
-        QCOMPARE(first->Document().Zoom, 1.5f);
+        QCOMPARE(second->View().Zoom, 2.0f);
+        QCOMPARE(first->View().Zoom, 1.5f);
     }
 
     void zoomKeepsTheCentreAndStopsAtTheEdge() {

@@ -76,7 +76,6 @@ TEST_F(OpenedGel, WithoutSegmentationFileTheAnalysisIsEmpty) {
     document.Geometry[PixelArea] = 0.25f;
     document.Comment[0] = 'x';
     document.UndoValid = true;
-    document.Contrast = 40;
     document.Modified = false;
     document.SpotsValid = false;
     ui.Asked.clear();
@@ -102,8 +101,6 @@ TEST_F(OpenedGel, WithoutSegmentationFileTheAnalysisIsEmpty) {
     EXPECT_TRUE(document.Modified);
     EXPECT_TRUE(document.SpotsValid);
     EXPECT_FALSE(document.UndoValid);
-    EXPECT_EQ(document.Contrast, 128);
-    EXPECT_EQ(document.Brightness, 128);
 }
 
 TEST_F(OpenedGel, CalcChangesRecomputesOnlyAStaleTable) {
