@@ -83,7 +83,7 @@ TEST(DetectSpots, RunsTheStagesOnCopiesOfTheImage) {
         if (streak) {
             reference::Streak(smoothed, streaked, doc.Geometry, 90, 75, log);
         }
-        reference::Segment(streak ? streaked : smoothed, original, labels, log, 75, 90,
+        reference::Segment(streak ? streaked : smoothed, original, labels, log, 90, 75,
                            doc.Geometry, params, spots);
         EXPECT_TRUE(testing::SameLabels(doc.Labels, labels));
         EXPECT_EQ(doc.Params, params);

@@ -229,7 +229,7 @@ DetectionResult Streak(const TByteArray& source, TByteArray& destination, const 
 }
 
 DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWordArray& labels,
-                        GaugeLog& gauge, int32_t height, int32_t width, const TGeometry& geometry,
+                        GaugeLog& gauge, int32_t width, int32_t height, const TGeometry& geometry,
                         TQuantParams& quantParams, TSpotTable& spots) {
     gauge.push_back(0);
     if (width > 2000 || height > 2000) {
@@ -419,7 +419,7 @@ DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWo
 
     GrowAndSeparate(labels, geometry, width, height);
     gauge.push_back(95);
-    SpotStatistics(imageData, labels, quantParams, height, width, spots, geometry);
+    SpotStatistics(imageData, labels, quantParams, width, height, spots, geometry);
     gauge.push_back(100);
     gauge.push_back(-1);
     return DetectionResult::Completed;

@@ -27,11 +27,11 @@ DetectionResult Smooth(TByteArray& raster, const TGeometry& geometry, int32_t wi
 DetectionResult Streak(const TByteArray& source, TByteArray& destination, const TGeometry& geometry,
                        int32_t width, int32_t height, GaugeLog& gauge);
 DetectionResult Segment(const TByteArray& work, const TByteArray& imageData, TWordArray& labels,
-                        GaugeLog& gauge, int32_t height, int32_t width, const TGeometry& geometry,
+                        GaugeLog& gauge, int32_t width, int32_t height, const TGeometry& geometry,
                         TQuantParams& quantParams, TSpotTable& spots);
 void GrowAndSeparate(TWordArray& labels, const TGeometry& geometry, int32_t width, int32_t height);
 void SpotStatistics(const TByteArray& imageData, const TWordArray& labels,
-                    TQuantParams& quantParams, int32_t height, int32_t width, TSpotTable& spots,
+                    TQuantParams& quantParams, int32_t width, int32_t height, TSpotTable& spots,
                     const TGeometry& geometry);
 
 }  // namespace gelmira::reference

@@ -59,7 +59,7 @@ Segmented RunReference(const TByteArray& work, const TByteArray& source, const T
     run.Labels.Init(work.Width, work.Height);
     run.Params[SeparationParam] = static_cast<int16_t>(separation);
     run.Params[AreaParam] = static_cast<int16_t>(area);
-    run.Result = reference::Segment(work, source, run.Labels, run.Log, work.Height, work.Width,
+    run.Result = reference::Segment(work, source, run.Labels, run.Log, work.Width, work.Height,
                                     geometry, run.Params, run.Spots);
     return run;
 }
@@ -557,7 +557,7 @@ TEST(GrowAndSeparate, AgreesWithTheSlotByslotVersion) {
         TQuantParams params{}, expectedParams{};
         const TByteArray image = testing::RandomGel(random, c.Width, c.Height);
         SpotStatistics(image, labels, params, spots, c.Geometry);
-        reference::SpotStatistics(image, labels, expectedParams, c.Height, c.Width, expectedSpots,
+        reference::SpotStatistics(image, labels, expectedParams, c.Width, c.Height, expectedSpots,
                                   c.Geometry);
         ASSERT_EQ(params, expectedParams) << "trial " << trial;
         ASSERT_NO_FATAL_FAILURE(testing::ExpectSameTable(spots, expectedSpots))
