@@ -549,20 +549,12 @@ TEST_F(AnalysedGel, AFileSizeLimitFailsTheSaveAndLeavesTheOldFiles) {
     EXPECT_EQ(Hidden(), std::vector<std::string>{});
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GELMIRA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GELMIRA_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 // A valid but huge bitmap in a batch under a memory limit is refused with a message that
 // names it, and the gels after it are still analysed.
 TEST(CliQuantify, AnImageTooLargeForTheMemoryIsRefusedAndTheBatchGoesOn) {
-#ifdef GELMIRA_ADDRESS_SANITIZER
-    GTEST_SKIP() << "an address-space limit leaves AddressSanitizer no room";
-#endif
+    if (testing::AddressSanitizer) {
+        GTEST_SKIP() << "an address-space limit leaves AddressSanitizer no room";
+    }
     TempDir dir;
     const std::string huge = dir.File("huge.bmp");
     std::string headers = testing::MakeBmpBytes(1, 1, [](int, int) -> uint8_t { return 200; });

@@ -20,14 +20,6 @@
 #include "document/GelDocument.h"
 #include "support/TestSupport.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GELMIRA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GELMIRA_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace gelmira {
 namespace {
 
@@ -36,11 +28,7 @@ using testing::ScriptedUserInterface;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
-#ifdef GELMIRA_ADDRESS_SANITIZER
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
+using testing::AddressSanitizer;
 
 // Lets the calling process map at most `headroom` bytes more than it has mapped now.
 bool LimitAddressSpace(rlim_t headroom) {

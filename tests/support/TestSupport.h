@@ -12,6 +12,20 @@
 
 namespace gelmira::testing {
 
+// Whether the tests run under AddressSanitizer, whose shadow memory needs far more address
+// space than a test's memory limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool AddressSanitizer = true;
+#else
+inline constexpr bool AddressSanitizer = false;
+#endif
+#else
+inline constexpr bool AddressSanitizer = false;
+#endif
+
 struct AskedMessage {
     Message Title;
     Message Text;
