@@ -7,22 +7,8 @@ namespace gelmira {
 
 namespace {
 
-PixelRect Clipped(PixelRect rect, int32_t width, int32_t height) {
-    rect.Left = std::max(rect.Left, 0);
-    rect.Top = std::max(rect.Top, 0);
-    rect.Right = std::min(rect.Right, width - 1);
-    rect.Bottom = std::min(rect.Bottom, height - 1);
-    return rect;
-}
-
-bool IsEmpty(const PixelRect& rect) {
-    return rect.Right < rect.Left || rect.Bottom < rect.Top;
-}
-
 std::size_t Area(const PixelRect& rect) {
-    return IsEmpty(rect) ? 0
-                         : static_cast<std::size_t>(rect.Right - rect.Left + 1) *
-                               static_cast<std::size_t>(rect.Bottom - rect.Top + 1);
+    return static_cast<std::size_t>(rect.Width()) * static_cast<std::size_t>(rect.Height());
 }
 
 }  // namespace
@@ -82,8 +68,8 @@ uint16_t LabelUndo::At(int32_t x, int32_t y) const {
 
 void LabelUndo::Store(const TWordArray& labels, PixelRect rect) {
     Reset(labels.Width, labels.Height);
-    rect = Clipped(rect, labels.Width, labels.Height);
-    if (IsEmpty(rect)) {
+    rect = rect.ClippedTo(labels.Width, labels.Height);
+    if (rect.Empty()) {
         return;
     }
     labels_.resize(Area(rect));
@@ -96,8 +82,8 @@ void LabelUndo::Store(const TWordArray& labels, PixelRect rect) {
 }
 
 void LabelUndo::Cover(const TWordArray& labels, PixelRect rect) {
-    rect = Clipped(rect, mapWidth_, mapHeight_);
-    if (Empty() || IsEmpty(rect) || labels.Width != mapWidth_ || labels.Height != mapHeight_) {
+    rect = rect.ClippedTo(mapWidth_, mapHeight_);
+    if (Empty() || rect.Empty() || labels.Width != mapWidth_ || labels.Height != mapHeight_) {
         return;
     }
     const PixelRect kept = rect_;

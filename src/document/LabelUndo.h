@@ -45,7 +45,7 @@ class LabelUndo {
 public:
     // Empties the record of a map of width x height pixels.
     void Reset(int32_t mapWidth, int32_t mapHeight);
-    bool Empty() const { return rect_.Right < rect_.Left || rect_.Bottom < rect_.Top; }
+    bool Empty() const { return rect_.Empty(); }
 
     // Keeps the labels of `rect`, clipped to the map, as the state to go back to; what was
     // kept before is given up. The map's size becomes the record's.

@@ -15,23 +15,15 @@ const int16_t* LabelRow(const TWordArray& labels, int32_t y) {
     return reinterpret_cast<const int16_t*>(&labels.Item0(0, y));
 }
 
-PixelRect ClipToImage(PixelRect rect, int32_t width, int32_t height) {
-    rect.Left = std::max(rect.Left, 0);
-    rect.Top = std::max(rect.Top, 0);
-    rect.Right = std::min(rect.Right, width - 1);
-    rect.Bottom = std::min(rect.Bottom, height - 1);
-    return rect;
-}
-
 // The walk shared by both outline painters: `colourAt(above, here, below, x)` gives the
 // overlay value of a background pixel, or OverlayNone.
 template <typename ColourAt>
 void WalkOutlines(const TWordArray& labels, TByteArray& overlay, PixelRect rect, Progress& gauge,
                   bool showProgress, ColourAt colourAt) {
-    const PixelRect painted = ClipToImage(rect, labels.Width, labels.Height);
+    const PixelRect painted = rect.ClippedTo(labels.Width, labels.Height);
     for (int32_t y = painted.Top; y <= painted.Bottom; ++y) {
         std::memset(&overlay.Pixel0(painted.Left, y), OverlayNone,
-                    static_cast<std::size_t>(std::max(painted.Right - painted.Left + 1, 0)));
+                    static_cast<std::size_t>(painted.Width()));
     }
 
     // The outermost rows and columns have no full neighbourhood and get no outline.

@@ -26,11 +26,6 @@ int FloorDiv(double value, double divisor) {
     return static_cast<int>(std::floor(value / divisor));
 }
 
-PixelRect ClipToRaster(const PixelRect& rect, const TByteArray& raster) {
-    return {std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, raster.Width - 1),
-            std::min(rect.Bottom, raster.Height - 1)};
-}
-
 }  // namespace
 
 QList<QRgb> GelPalette() {
@@ -118,7 +113,7 @@ PixelRect GelPicture::Update(const TByteArray& raster, const OutlineSource& outl
     if (picture_.width() != raster.Width || picture_.height() != raster.Height) {
         SetRaster(raster);
     }
-    const PixelRect inside = ClipToRaster(rect, raster);
+    const PixelRect inside = rect.ClippedTo(raster.Width, raster.Height);
     const TWordArray* labels = outlines.Labels;
     if (labels != nullptr && labels->Width == outlines_.Width &&
         labels->Height == outlines_.Height) {
@@ -128,12 +123,12 @@ PixelRect GelPicture::Update(const TByteArray& raster, const OutlineSource& outl
             PaintOutlines(*labels, outlines_, rect, gauge);
         }
     } else {
-        for (int32_t y = inside.Top; y <= inside.Bottom && inside.Left <= inside.Right; ++y) {
+        for (int32_t y = inside.Top; y <= inside.Bottom && !inside.Empty(); ++y) {
             std::fill_n(&outlines_.Pixel0(inside.Left, y), inside.Right - inside.Left + 1,
                         OverlayNone);
         }
     }
-    if (inside.Right < inside.Left || inside.Bottom < inside.Top) {
+    if (inside.Empty()) {
         return inside;
     }
     const auto width = static_cast<std::size_t>(inside.Right - inside.Left + 1);
@@ -232,7 +227,7 @@ void PaintGel(QPainter& painter, const TByteArray& raster, const OutlineSource& 
     picture.SetRaster(raster);
     picture.SetGreyMap(GreyMapTable(contrast, brightness));
     const PixelRect inside = picture.Update(raster, outlines, rect, gauge);
-    if (inside.Right < inside.Left || inside.Bottom < inside.Top) {
+    if (inside.Empty()) {
         return;
     }
     const QRect target = GelPicture::SurfaceRect(inside, zoom);
