@@ -42,8 +42,8 @@ void BM_PaintOutlines(benchmark::State& state) {
     TByteArray overlay;
     overlay.Init(doc.ImgWidth(), doc.ImgHeight());
     const int32_t side = static_cast<int32_t>(state.range(0));
-    const PixelRect rect{1000 - side / 2, 1000 - side / 2, 1000 - side / 2 + side - 1,
-                         1000 - side / 2 + side - 1};
+    const PixelBox rect{1000 - side / 2, 1000 - side / 2, 1000 - side / 2 + side - 1,
+                        1000 - side / 2 + side - 1};
     NoProgress progress;
     for (auto _ : state) {
         PaintOutlines(doc.Labels, overlay, rect, progress);

@@ -25,7 +25,7 @@ namespace {
 // What the repaint leaves for the event loop (the part of the status line the hidden
 // gauge uncovers) is handled as the loop would handle it after a user's action, and counted
 // in.
-void SpotFramesOver(benchmark::State& state, TSpotWin& gel, PixelRect rect) {
+void SpotFramesOver(benchmark::State& state, TSpotWin& gel, PixelBox rect) {
     for (auto _ : state) {
         gel.SpotFrames(rect);
         QApplication::processEvents();
@@ -60,18 +60,18 @@ int main(int argc, char** argv) {
         SpotFramesOver(state, *gel, gel->WholeImage());
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpotFrames/40 x 40 in view", [gel](benchmark::State& state) {
-        SpotFramesOver(state, *gel, PixelRect{980, 980, 1019, 1019});
+        SpotFramesOver(state, *gel, PixelBox{980, 980, 1019, 1019});
     })->Unit(benchmark::kMicrosecond);
     // One row, as a profile-line move repaints it: no status text and no gauge.
     benchmark::RegisterBenchmark("SpotFrames/one row of 101 in view", [gel](
                                                                           benchmark::State& state) {
-        SpotFramesOver(state, *gel, PixelRect{950, 1000, 1050, 1000});
+        SpotFramesOver(state, *gel, PixelBox{950, 1000, 1050, 1000});
     })->Unit(benchmark::kMicrosecond);
     // One shape edit of 40 x 40 pixels as an editing tool makes it: the undo record, the
     // labels written (here rewritten as they were, so every run edits the same gel) and the
     // repaint the window makes from the edit's notice.
     benchmark::RegisterBenchmark("ShapeEdit/40 x 40 in view", [gel](benchmark::State& state) {
-        const PixelRect rect{980, 980, 1019, 1019};
+        const PixelBox rect{980, 980, 1019, 1019};
         for (auto _ : state) {
             gel->Edits().ShapeEdit(rect, [&rect](TWordArray& labels) {
                 for (int32_t y = rect.Top; y <= rect.Bottom; ++y) {

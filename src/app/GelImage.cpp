@@ -28,7 +28,7 @@ void TGelImage::SetGreyMap(const std::array<uint8_t, 256>& greyMap) {
     }
 }
 
-void TGelImage::RepaintPixels(const PixelRect& rect) {
+void TGelImage::RepaintPixels(const PixelBox& rect) {
     QRect area = coloursChanged_ ? this->rect()
                                  : GelPicture::SurfaceRect(rect, zoom_) & this->rect();
     coloursChanged_ = false;

@@ -26,8 +26,8 @@ public:
     void SetGreyMap(const std::array<uint8_t, 256>& greyMap);
     // Brings the picture inside `rect` up to date from the raster and the outlines (see
     // GelPicture::Update); the result is `rect` clipped to the image. Nothing is shown yet.
-    PixelRect UpdatePixels(const TByteArray& raster, const OutlineSource& outlines,
-                           const PixelRect& rect, Progress& gauge) {
+    PixelBox UpdatePixels(const TByteArray& raster, const OutlineSource& outlines,
+                          const PixelBox& rect, Progress& gauge) {
         return picture_.Update(raster, outlines, rect, gauge);
     }
     // Sets the overlay of the pixels left..right of row y to `value`, clipped to the image.
@@ -38,7 +38,7 @@ public:
     void SetZoom(float zoom) { zoom_ = zoom; }
     // Repaints at once the visible part of the widget that shows `rect` (image pixels), or
     // all of the visible picture after a new colour table.
-    void RepaintPixels(const PixelRect& rect);
+    void RepaintPixels(const PixelBox& rect);
 
     const QImage& Picture() const { return picture_.Picture(); }
     const QImage& Overlay() const { return picture_.Overlay(); }

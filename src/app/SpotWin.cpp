@@ -62,7 +62,7 @@ TSpotWin::TSpotWin(TGelWindowHost& host, GelDocument& document, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollBox_);
-    edits_.AddListener([this](const PixelRect& changed) { SpotFrames(changed); });
+    edits_.AddListener([this](const PixelBox& changed) { SpotFrames(changed); });
 
     FormCreate();
 }
@@ -184,11 +184,11 @@ void TSpotWin::SetToolCursor(const QCursor& cursor) {
     image_->setCursor(cursor);
 }
 
-PixelRect TSpotWin::WholeImage() const {
+PixelBox TSpotWin::WholeImage() const {
     return {0, 0, document_.ImgWidth() - 1, document_.ImgHeight() - 1};
 }
 
-void TSpotWin::SpotFrames(const PixelRect& rect) {
+void TSpotWin::SpotFrames(const PixelBox& rect) {
     GelDocument& document = document_;
     const TByteArray& raster = document.ImageData;
     Progress& status = host_.StatusLine();
@@ -210,7 +210,7 @@ void TSpotWin::SpotFrames(const PixelRect& rect) {
             outlines.MatchStatus = [this](int32_t spot) { return MatchStatus(spot); };
         }
     }
-    const PixelRect inside = image_->UpdatePixels(raster, outlines, rect, status);
+    const PixelBox inside = image_->UpdatePixels(raster, outlines, rect, status);
     image_->RepaintPixels(inside);
     // Only a text this call wrote is taken away again: a one-row repaint, such as the
     // profile line's, leaves the status line alone.
@@ -308,7 +308,7 @@ void TSpotWin::ImageMouseMove(Qt::MouseButtons buttons, int X, int Y) {
         PointerReadout(x, y, label, document.ImageData.Pixel0(x, y), host_.Lookup("Grauwert")));
 }
 
-PixelRect TSpotWin::ProfileRow() const {
+PixelBox TSpotWin::ProfileRow() const {
     const GelDocument& document = document_;
     return {std::max(view_.ProfileX - ProfileHalfLength, 0), view_.ProfileY,
             std::min(view_.ProfileX + ProfileHalfLength, document.ImgWidth() - 1), view_.ProfileY};
@@ -333,7 +333,7 @@ void TSpotWin::MoveProfileLine(int32_t x, int32_t y) {
     view_.ProfileX =
         std::max(std::min(x, document.ImgWidth() - 1 - ProfileHalfLength), ProfileHalfLength);
     view_.ProfileY = y;
-    const PixelRect row = ProfileRow();
+    const PixelBox row = ProfileRow();
     image_->DrawRow(row.Left, row.Right, row.Top, OverlayOutline);
     image_->RepaintPixels(row);
     if (profileWin_ != nullptr) {

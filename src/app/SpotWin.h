@@ -78,14 +78,14 @@ public:
     void SetToolCursor(const QCursor& cursor);
 
     // The whole image as a rectangle, 0-based and inclusive.
-    PixelRect WholeImage() const;
+    PixelBox WholeImage() const;
     // The one way a part of the picture is brought up to date after the raster, the label
     // map, the view settings or the matchset changed: the raster through the grey map of
     // the current contrast and brightness, then the spot outlines, repainted on the screen
     // at once. `rect` is in 0-based image pixels, inclusive; what lies outside the image is
     // ignored. A rectangle of more than one row shows "ErmittleSpotgrenzen" in the status
     // line while the outlines are found.
-    void SpotFrames(const PixelRect& rect);
+    void SpotFrames(const PixelBox& rect);
     // Repaints one spot with its outline after its marks changed.
     void UpDateSpot(int32_t spot);
     // The match status the outlines of a spot show while a matchset is open. The matchset
@@ -124,7 +124,7 @@ private:
     void FormCreate();
     QString ZoomText() const;
     // The columns of the profile line on row ProfileY, clipped to the image.
-    PixelRect ProfileRow() const;
+    PixelBox ProfileRow() const;
     // The part of the scroll box the picture can use at the box's current size.
     QSize ClientSize() const;
 

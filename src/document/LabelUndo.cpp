@@ -7,7 +7,7 @@ namespace gelmira {
 
 namespace {
 
-std::size_t Area(const PixelRect& rect) {
+std::size_t Area(const PixelBox& rect) {
     return static_cast<std::size_t>(rect.Width()) * static_cast<std::size_t>(rect.Height());
 }
 
@@ -48,7 +48,7 @@ TWordArray TransformedLabels(const TWordArray& labels, LabelTransform transform)
 }
 
 void LabelUndo::Reset(int32_t mapWidth, int32_t mapHeight) {
-    rect_ = PixelRect{};
+    rect_ = PixelBox{};
     mapWidth_ = mapWidth;
     mapHeight_ = mapHeight;
     labels_.clear();
@@ -66,7 +66,7 @@ uint16_t LabelUndo::At(int32_t x, int32_t y) const {
     return const_cast<LabelUndo*>(this)->Kept(x, y);
 }
 
-void LabelUndo::Store(const TWordArray& labels, PixelRect rect) {
+void LabelUndo::Store(const TWordArray& labels, PixelBox rect) {
     Reset(labels.Width, labels.Height);
     rect = rect.ClippedTo(labels.Width, labels.Height);
     if (rect.Empty()) {
@@ -81,14 +81,14 @@ void LabelUndo::Store(const TWordArray& labels, PixelRect rect) {
     }
 }
 
-void LabelUndo::Cover(const TWordArray& labels, PixelRect rect) {
+void LabelUndo::Cover(const TWordArray& labels, PixelBox rect) {
     rect = rect.ClippedTo(mapWidth_, mapHeight_);
     if (Empty() || rect.Empty() || labels.Width != mapWidth_ || labels.Height != mapHeight_) {
         return;
     }
-    const PixelRect kept = rect_;
-    const PixelRect wider{std::min(kept.Left, rect.Left), std::min(kept.Top, rect.Top),
-                          std::max(kept.Right, rect.Right), std::max(kept.Bottom, rect.Bottom)};
+    const PixelBox kept = rect_;
+    const PixelBox wider{std::min(kept.Left, rect.Left), std::min(kept.Top, rect.Top),
+                         std::max(kept.Right, rect.Right), std::max(kept.Bottom, rect.Bottom)};
     if (wider.Left == kept.Left && wider.Top == kept.Top && wider.Right == kept.Right &&
         wider.Bottom == kept.Bottom) {
         return;
@@ -103,9 +103,9 @@ void LabelUndo::Cover(const TWordArray& labels, PixelRect rect) {
     *this = std::move(widened);
 }
 
-PixelRect LabelUndo::Restore(TWordArray& labels) const {
+PixelBox LabelUndo::Restore(TWordArray& labels) const {
     if (Empty() || labels.Width != mapWidth_ || labels.Height != mapHeight_) {
-        return PixelRect{};
+        return PixelBox{};
     }
     const auto width = static_cast<std::size_t>(rect_.Right - rect_.Left + 1);
     for (int32_t y = rect_.Top; y <= rect_.Bottom; ++y) {

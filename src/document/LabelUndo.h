@@ -49,20 +49,20 @@ public:
 
     // Keeps the labels of `rect`, clipped to the map, as the state to go back to; what was
     // kept before is given up. The map's size becomes the record's.
-    void Store(const TWordArray& labels, PixelRect rect);
+    void Store(const TWordArray& labels, PixelBox rect);
     // Before the map changes inside `rect` without a Store of its own: widens the kept
     // rectangle over `rect`, taking the newly covered labels from the map as it still is,
     // so that Restore also takes back that change. An empty record stays empty.
-    void Cover(const TWordArray& labels, PixelRect rect);
+    void Cover(const TWordArray& labels, PixelBox rect);
     // Writes the kept labels back into `labels`. The result is the rectangle written; a map
     // of another size than the record's is left alone and gives an empty rectangle.
-    PixelRect Restore(TWordArray& labels) const;
+    PixelBox Restore(TWordArray& labels) const;
     // The record of the map turned or mirrored by `transform`: the rectangle and its labels
     // move as the map's pixels do, so that Restore on the transformed map gives back the
     // transformed state.
     LabelUndo Transformed(LabelTransform transform) const;
 
-    const PixelRect& Rect() const { return rect_; }
+    const PixelBox& Rect() const { return rect_; }
     int32_t MapWidth() const { return mapWidth_; }
     int32_t MapHeight() const { return mapHeight_; }
     // The kept label of map pixel (x, y), which must lie inside Rect().
@@ -71,7 +71,7 @@ public:
 private:
     uint16_t& Kept(int32_t x, int32_t y);
 
-    PixelRect rect_;
+    PixelBox rect_;
     int32_t mapWidth_ = 0;
     int32_t mapHeight_ = 0;
     std::vector<uint16_t> labels_;  // the rows of rect_, top row first

@@ -18,9 +18,9 @@ const int16_t* LabelRow(const TWordArray& labels, int32_t y) {
 // The walk shared by both outline painters: `colourAt(above, here, below, x)` gives the
 // overlay value of a background pixel, or OverlayNone.
 template <typename ColourAt>
-void WalkOutlines(const TWordArray& labels, TByteArray& overlay, PixelRect rect, Progress& gauge,
+void WalkOutlines(const TWordArray& labels, TByteArray& overlay, PixelBox rect, Progress& gauge,
                   bool showProgress, ColourAt colourAt) {
-    const PixelRect painted = rect.ClippedTo(labels.Width, labels.Height);
+    const PixelBox painted = rect.ClippedTo(labels.Width, labels.Height);
     for (int32_t y = painted.Top; y <= painted.Bottom; ++y) {
         std::memset(&overlay.Pixel0(painted.Left, y), OverlayNone,
                     static_cast<std::size_t>(painted.Width()));
@@ -62,7 +62,7 @@ std::array<uint8_t, 256> GreyMapTable(int32_t contrast, int32_t brightness) {
     return table;
 }
 
-void PaintOutlines(const TWordArray& labels, TByteArray& overlay, PixelRect rect, Progress& gauge) {
+void PaintOutlines(const TWordArray& labels, TByteArray& overlay, PixelBox rect, Progress& gauge) {
     WalkOutlines(labels, overlay, rect, gauge, true,
                  [](const int16_t* above, const int16_t* here, const int16_t* below, int32_t x) {
                      const bool nextToSpot =
@@ -71,7 +71,7 @@ void PaintOutlines(const TWordArray& labels, TByteArray& overlay, PixelRect rect
                  });
 }
 
-void PaintMatchOutlines(const TWordArray& labels, TByteArray& overlay, PixelRect rect,
+void PaintMatchOutlines(const TWordArray& labels, TByteArray& overlay, PixelBox rect,
                         const MatchStatusOf& statusOf, Progress& gauge) {
     gauge.SetGauge(0);
     WalkOutlines(labels, overlay, rect, gauge, false,

@@ -17,8 +17,6 @@
 
 namespace gelmira {
 
-using PixelRect = PixelBox;
-
 // Maps a raster byte to a display grey: (v + brightness - 256) * contrast / 128 + 128,
 // truncated toward zero and clamped to 0..255. 128/128 is the identity; a negative
 // contrast inverts the picture.
@@ -47,12 +45,12 @@ constexpr std::array<Rgb, 7> OverlayColours = {
 // a spot pixel above, below, left or right of it. Rows 0 and height-1 and columns 0 and
 // width-1 never get an outline. The gauge shows progress when the rectangle has more than
 // one row and is hidden at the end.
-void PaintOutlines(const TWordArray& labels, TByteArray& overlay, PixelRect rect, Progress& gauge);
+void PaintOutlines(const TWordArray& labels, TByteArray& overlay, PixelBox rect, Progress& gauge);
 
 // The same walk, coloured by the match status of a neighbouring spot: the first of the
 // neighbours above, below, right and left that is a spot decides.
 using MatchStatusOf = std::function<int(int32_t spot)>;
-void PaintMatchOutlines(const TWordArray& labels, TByteArray& overlay, PixelRect rect,
+void PaintMatchOutlines(const TWordArray& labels, TByteArray& overlay, PixelBox rect,
                         const MatchStatusOf& statusOf, Progress& gauge);
 
 }  // namespace gelmira

@@ -18,11 +18,11 @@ void LabelEdits::RemoveListener(int id) {
     std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
-PixelRect LabelEdits::WholeImage() const {
+PixelBox LabelEdits::WholeImage() const {
     return {0, 0, document_.Labels.Width - 1, document_.Labels.Height - 1};
 }
 
-void LabelEdits::Changed(const PixelRect& rect) {
+void LabelEdits::Changed(const PixelBox& rect) {
     // A listener may remove itself while it is told.
     const std::vector<std::pair<int, Listener>> listeners = listeners_;
     for (const auto& [id, listener] : listeners) {
@@ -30,18 +30,18 @@ void LabelEdits::Changed(const PixelRect& rect) {
     }
 }
 
-void LabelEdits::UndoSpeichern(const PixelRect& rect) {
+void LabelEdits::UndoSpeichern(const PixelBox& rect) {
     document_.UndoLabels.Store(document_.Labels, rect);
     document_.UndoValid = true;
 }
 
-void LabelEdits::CoverForUndo(const PixelRect& rect) {
+void LabelEdits::CoverForUndo(const PixelBox& rect) {
     if (document_.UndoValid) {
         document_.UndoLabels.Cover(document_.Labels, rect);
     }
 }
 
-void LabelEdits::ShapeEdit(const PixelRect& rect,
+void LabelEdits::ShapeEdit(const PixelBox& rect,
                            const std::function<void(TWordArray& labels)>& change) {
     UndoSpeichern(rect);
     change(document_.Labels);

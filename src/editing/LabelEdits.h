@@ -20,7 +20,7 @@ namespace gelmira {
 
 class LabelEdits {
 public:
-    using Listener = std::function<void(const PixelRect& changed)>;
+    using Listener = std::function<void(const PixelBox& changed)>;
 
     explicit LabelEdits(GelDocument& document) : document_(document) {}
     LabelEdits(const LabelEdits&) = delete;
@@ -36,10 +36,10 @@ public:
     // Keeps the labels inside `rect` as the state Undo goes back to, and allows Undo.
     // A shape edit calls it before it changes the map, with a rectangle that covers all it
     // is going to change.
-    void UndoSpeichern(const PixelRect& rect);
+    void UndoSpeichern(const PixelBox& rect);
     // A shape edit of the labels inside `rect`: stores the undo record, lets `change` write
     // the map (only inside `rect`), marks the spot table stale and reports `rect`.
-    void ShapeEdit(const PixelRect& rect, const std::function<void(TWordArray& labels)>& change);
+    void ShapeEdit(const PixelBox& rect, const std::function<void(TWordArray& labels)>& change);
     // Goes back to the labels before the last shape edit, once: the spot table is
     // recomputed and the whole image reported. With nothing to undo it says
     // "RückgängigUnmöglich" through `ui` and changes nothing; the result says whether it
@@ -53,14 +53,14 @@ public:
 
     // Reports a change of the map made before the listeners could hear of it, or a new map
     // as a whole (an opened gel).
-    void Changed(const PixelRect& rect);
+    void Changed(const PixelBox& rect);
     // The whole map as a rectangle.
-    PixelRect WholeImage() const;
+    PixelBox WholeImage() const;
 
 private:
     // Keeps the undo record right over a change of the map in `rect` that is not a shape
     // edit of its own.
-    void CoverForUndo(const PixelRect& rect);
+    void CoverForUndo(const PixelBox& rect);
 
     GelDocument& document_;
     std::vector<std::pair<int, Listener>> listeners_;

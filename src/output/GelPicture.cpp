@@ -108,12 +108,12 @@ bool GelPicture::SetGreyMap(const std::array<uint8_t, 256>& greyMap) {
     return true;
 }
 
-PixelRect GelPicture::Update(const TByteArray& raster, const OutlineSource& outlines,
-                             const PixelRect& rect, Progress& gauge) {
+PixelBox GelPicture::Update(const TByteArray& raster, const OutlineSource& outlines,
+                            const PixelBox& rect, Progress& gauge) {
     if (picture_.width() != raster.Width || picture_.height() != raster.Height) {
         SetRaster(raster);
     }
-    const PixelRect inside = rect.ClippedTo(raster.Width, raster.Height);
+    const PixelBox inside = rect.ClippedTo(raster.Width, raster.Height);
     const TWordArray* labels = outlines.Labels;
     if (labels != nullptr && labels->Width == outlines_.Width &&
         labels->Height == outlines_.Height) {
@@ -148,7 +148,7 @@ void GelPicture::DrawRow(int32_t left, int32_t right, int32_t y, uint8_t value) 
     std::memset(overlay_.scanLine(y) + left, value, static_cast<std::size_t>(right - left + 1));
 }
 
-QRect GelPicture::SurfaceRect(const PixelRect& rect, double zoom) {
+QRect GelPicture::SurfaceRect(const PixelBox& rect, double zoom) {
     const int left = static_cast<int>(std::floor(rect.Left * zoom));
     const int top = static_cast<int>(std::floor(rect.Top * zoom));
     const int right = static_cast<int>(std::ceil((rect.Right + 1) * zoom));
@@ -221,12 +221,12 @@ void GelPicture::PaintAveraged(QPainter& painter, const QRect& target, double zo
 }
 
 void PaintGel(QPainter& painter, const TByteArray& raster, const OutlineSource& outlines,
-              int32_t contrast, int32_t brightness, const PixelRect& rect, double zoom,
+              int32_t contrast, int32_t brightness, const PixelBox& rect, double zoom,
               Progress& gauge) {
     GelPicture picture;
     picture.SetRaster(raster);
     picture.SetGreyMap(GreyMapTable(contrast, brightness));
-    const PixelRect inside = picture.Update(raster, outlines, rect, gauge);
+    const PixelBox inside = picture.Update(raster, outlines, rect, gauge);
     if (inside.Empty()) {
         return;
     }

@@ -54,8 +54,8 @@ public:
     // (PaintOutlines, PaintMatchOutlines), which show progress on `gauge` as those do.
     // Without a label map of the raster's size the overlay of `rect` is cleared. The result
     // is `rect` clipped to the picture.
-    PixelRect Update(const TByteArray& raster, const OutlineSource& outlines,
-                     const PixelRect& rect, Progress& gauge);
+    PixelBox Update(const TByteArray& raster, const OutlineSource& outlines,
+                     const PixelBox& rect, Progress& gauge);
     // Sets the overlay of the pixels left..right of row y to `value`, clipped to the image.
     void DrawRow(int32_t left, int32_t right, int32_t y, uint8_t value);
 
@@ -65,7 +65,7 @@ public:
     // painter should be clipped to what may be painted.
     void Paint(QPainter& painter, const QRect& target, double zoom) const;
     // The part of such a surface that shows the image pixels of `rect`.
-    static QRect SurfaceRect(const PixelRect& rect, double zoom);
+    static QRect SurfaceRect(const PixelBox& rect, double zoom);
 
     bool IsNull() const { return picture_.isNull(); }
     const QImage& Picture() const { return picture_; }
@@ -85,7 +85,7 @@ private:
 // picture, a preview), in the coordinates GelPicture::Paint describes and clipped to the
 // rectangle. The outline walk shows its progress on `gauge`.
 void PaintGel(QPainter& painter, const TByteArray& raster, const OutlineSource& outlines,
-              int32_t contrast, int32_t brightness, const PixelRect& rect, double zoom,
+              int32_t contrast, int32_t brightness, const PixelBox& rect, double zoom,
               Progress& gauge);
 
 }  // namespace gelmira

@@ -249,7 +249,7 @@ private slots:
         win->SetStatusLine(&progress);
         win->Documents().Matchset.IsOpen = matchset;
 
-        gel->SpotFrames(wholeImage ? gel->WholeImage() : PixelRect{0, 5, 15, 5});
+        gel->SpotFrames(wholeImage ? gel->WholeImage() : PixelBox{0, 5, 15, 5});
         QStringList recorded;
         for (const Message& status : progress.Statuses) {
             const std::vector<std::string> keys = status.Keys();

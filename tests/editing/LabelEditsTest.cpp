@@ -19,7 +19,7 @@ class EditedGel : public ::testing::Test {
 protected:
     void SetUp() override {
         MakeGel(80, 70);
-        edits.AddListener([this](const PixelRect& rect) { heard.push_back(rect); });
+        edits.AddListener([this](const PixelBox& rect) { heard.push_back(rect); });
     }
 
     void MakeGel(int32_t width, int32_t height) {
@@ -53,7 +53,7 @@ protected:
     }
 
     // Sets the labels of `rect` to `spot` as a shape edit.
-    void Paint(const PixelRect& rect, uint16_t spot) {
+    void Paint(const PixelBox& rect, uint16_t spot) {
         edits.ShapeEdit(rect, [&](TWordArray& labels) {
             for (int32_t y = rect.Top; y <= rect.Bottom; ++y) {
                 for (int32_t x = rect.Left; x <= rect.Right; ++x) {
@@ -63,7 +63,7 @@ protected:
         });
     }
 
-    void ExpectHeard(const PixelRect& rect) {
+    void ExpectHeard(const PixelBox& rect) {
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_EQ(heard[0].Left, rect.Left);
         EXPECT_EQ(heard[0].Top, rect.Top);
@@ -74,7 +74,7 @@ protected:
 
     GelDocument document;
     LabelEdits edits{document};
-    std::vector<PixelRect> heard;
+    std::vector<PixelBox> heard;
     testing::ScriptedUserInterface ui;
     testing::RecordingProgress progress;
 };
@@ -112,7 +112,7 @@ TEST_F(EditedGel, EditIsReportedAndUndoneOnce) {
     // Delete the second disc: its labels inside a rectangle around it become background.
     const uint16_t second = document.Labels.Item(50, 22);
     ASSERT_GT(second, 0);
-    const PixelRect around{40, 12, 59, 31};
+    const PixelBox around{40, 12, 59, 31};
     edits.ShapeEdit(around, [&](TWordArray& labels) {
         for (int32_t y = around.Top; y <= around.Bottom; ++y) {
             for (int32_t x = around.Left; x <= around.Right; ++x) {
@@ -174,7 +174,7 @@ TEST_F(EditedGel, UndoAfterAQuantificationGoesBackBeforeTheEdit) {
 
 TEST_F(EditedGel, RemovedListenerHearsNothing) {
     int other = 0;
-    const int id = edits.AddListener([&other](const PixelRect&) { ++other; });
+    const int id = edits.AddListener([&other](const PixelBox&) { ++other; });
     Paint({1, 1, 1, 1}, 2);
     edits.RemoveListener(id);
     Paint({1, 1, 1, 1}, 3);

@@ -35,7 +35,7 @@ std::vector<std::string> RowsOf(const TWordArray& labels) {
     return rows;
 }
 
-void Fill(TWordArray& labels, PixelRect rect, uint16_t value) {
+void Fill(TWordArray& labels, PixelBox rect, uint16_t value) {
     for (int32_t y = rect.Top; y <= rect.Bottom; ++y) {
         for (int32_t x = rect.Left; x <= rect.Right; ++x) {
             labels.Item0(x, y) = value;
@@ -58,7 +58,7 @@ TEST(LabelUndo, KeepsOnlyTheRectangleAndRestoresIt) {
     EXPECT_EQ(undo.Rect().Bottom, 2);
     EXPECT_EQ(undo.At(4, 1), 6);
     Fill(labels, {2, 1, 4, 2}, 0);
-    const PixelRect restored = undo.Restore(labels);
+    const PixelBox restored = undo.Restore(labels);
     EXPECT_EQ(RowsOf(labels), Gel);
     EXPECT_EQ(restored.Left, 2);
     EXPECT_EQ(restored.Top, 1);
@@ -99,7 +99,7 @@ TEST(LabelUndo, EmptyRecordRestoresNothingAndStaysEmptyUnderCover) {
     undo.Cover(labels, {0, 0, 6, 3});
     EXPECT_TRUE(undo.Empty());
     Fill(labels, {0, 0, 0, 0}, 0);
-    const PixelRect restored = undo.Restore(labels);
+    const PixelBox restored = undo.Restore(labels);
     EXPECT_LT(restored.Right, restored.Left);
     EXPECT_EQ(labels.Item0(0, 0), 0);
 }
@@ -148,7 +148,7 @@ TEST(LabelTransforms, RecordFollowsTheMap) {
             for (int32_t right = left; right < original.Width; ++right) {
                 for (int32_t top = 0; top < original.Height; ++top) {
                     for (int32_t bottom = top; bottom < original.Height; ++bottom) {
-                        const PixelRect rect{left, top, right, bottom};
+                        const PixelBox rect{left, top, right, bottom};
                         TWordArray labels;
                         labels.CopyFrom(original);
                         LabelUndo undo;

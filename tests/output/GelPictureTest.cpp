@@ -45,7 +45,7 @@ protected:
 
     // A white surface of the zoomed size with `rect` painted on it.
     QImage Painted(const OutlineSource& outlines, int32_t contrast, int32_t brightness,
-                   const PixelRect& rect, double zoom) const {
+                   const PixelBox& rect, double zoom) const {
         QImage surface(static_cast<int>(Width * zoom), static_cast<int>(Height * zoom),
                        QImage::Format_RGB32);
         surface.fill(Qt::white);
