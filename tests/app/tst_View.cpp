@@ -320,6 +320,46 @@ private slots:
         }
     }
 
+    // The window repaints from the notice of a label-map edit alone: removing spot 2 takes
+    // its outline away, and the undo brings it back, without anyone calling SpotFrames.
+    void labelEditsRepaintFromTheirNotice() {
+        auto win = NewWindow();
+        TSpotWin* gel = win->AddGelWindow(SpottedGel());
+        win->UpDateSpeed(true, Tool::AnalyseZeigen);
+        const GelDocument& document = gel->Document();
+        const auto matchesTheRules = [&] {
+            const QImage picture = Rendered(gel);
+            for (int y = 0; y < document.ImgHeight(); ++y) {
+                for (int x = 0; x < document.ImgWidth(); ++x) {
+                    if (picture.pixel(x, y) != ExpectedPixel(document, gel->View(), x, y)) {
+                        qWarning("pixel %d,%d", x, y);
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        QVERIFY(IsRed(Rendered(gel).pixel(2, 5)));  // left of spot 2
+
+        const PixelBox around{2, 3, 6, 7};
+        gel->Edits().ShapeEdit(around, [&around](TWordArray& labels) {
+            for (int y = around.Top; y <= around.Bottom; ++y) {
+                for (int x = around.Left; x <= around.Right; ++x) {
+                    if (labels.Item0(x, y) == 2) {
+                        labels.Item0(x, y) = 0;
+                    }
+                }
+            }
+        });
+        QVERIFY(!IsRed(Rendered(gel).pixel(2, 5)));
+        QVERIFY(matchesTheRules());
+
+        QVERIFY(gel->Edits().Undo(ui_, win->StatusLine()));
+        QCOMPARE(LabelAt(document, 4, 5), int16_t{2});
+        QVERIFY(IsRed(Rendered(gel).pixel(2, 5)));
+        QVERIFY(matchesTheRules());
+    }
+
     void pointerReadout_data() {
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
