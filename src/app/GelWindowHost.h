@@ -42,7 +42,7 @@ public:
     // The user closed the profile window: back to showing spot data.
     virtual void ShowAnalysis() = 0;
 
-    // The gel window is being freed; its document goes with it.
+    // The gel window is being freed; its document goes after it.
     virtual void GelWindowDestroyed(TSpotWin* gel) = 0;
 
 protected:

@@ -127,13 +127,12 @@ TMainWin::TMainWin(const QString& dataDirectory, QWidget* parent)
 
 TMainWin::~TMainWin() {
     // The gel windows are freed while the window they report to still exists, also those
-    // that have closed and only wait to be freed: the workspace no longer lists them.
+    // that have closed and only wait to be freed: the MDI area no longer lists them.
     destroying_ = true;
     const std::vector<GelDocument*> documents = documents_.Gels();
     for (const GelDocument* document : documents) {
         TSpotWin* gel = gelWindows_.value(document);
         if (gel == nullptr) {
-            documents_.Close(*document);
             continue;
         }
         if (QMdiSubWindow* window = gel->SubWindow()) {
@@ -542,6 +541,8 @@ TSpotWin* TMainWin::AddGelWindow(std::unique_ptr<GelDocument> document) {
 TSpotWin* TMainWin::showGelWindow(GelDocument& document) {
     auto* gel = new TSpotWin(*this, document);
     gelWindows_.insert(&document, gel);
+    // The document goes only when nothing of its window is left that could still read it.
+    connect(gel, &QObject::destroyed, this, [this, &document] { documents_.Close(document); });
     QMdiSubWindow* window = workspace_->addSubWindow(gel);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(ProgramIcon());
@@ -559,13 +560,11 @@ TSpotWin* TMainWin::showGelWindow(GelDocument& document) {
 }
 
 void TMainWin::GelWindowDestroyed(TSpotWin* gel) {
-    const GelDocument& document = gel->Document();
-    gelWindows_.remove(&document);
-    documents_.Close(document);
+    gelWindows_.remove(&gel->Document());
     if (activeGel_ == gel) {
         activeGel_ = nullptr;
     }
-    if (documents_.Gels().empty()) {
+    if (gelWindows_.isEmpty()) {
         nextCascadeSlot_ = 0;
         if (!destroying_) {
             UpDateSpeed(false, Tool::None);

@@ -124,7 +124,7 @@ public:
     void ShowZoomText(const QString& text) override;
     bool InOpenMatchset(const GelDocument& document) const override;
     void ShowAnalysis() override;
-    // Also closes the window's document.
+    // Its document is closed once the window is gone.
     void GelWindowDestroyed(TSpotWin* gel) override;
 
     void OeffnenExecute();
