@@ -102,9 +102,10 @@ constexpr CommandInfo CommandList[] = {
 };
 // clang-format on
 
-// Tool modes by number, None first: the command that carries the check mark, the pressed tool button and
-// the cursor. Mode 1 is also chosen by opening an image and by "Spot suchen", mode 12 by
-// a new matchset; the check mark stays with the mode's own command.
+// Tool modes by number, None first: the command that carries the check mark, the pressed
+// tool button and the cursor. AnalyseZeigen is also chosen by opening an image and by
+// "Spot suchen", LandmarksSetzen by a new matchset; the check mark stays with the mode's
+// own command.
 struct ModeInfo {
     const char* Command;
     const char* ToolButton;
