@@ -111,16 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     document.CalcChanges(progress);
     CheckSound(document);
 
-    // So does the detection, which keeps the region's corner and takes the parameters the
-    // file holds (brought into the dialog's range).
+    // So does the quantification command, whose detection keeps the region's corner and
+    // takes the parameters the file holds (brought into the dialog's range).
     DetectionSettings settings;
     settings.SeparationParam = static_cast<int16_t>(1 + std::abs(document.QuantParams[SeparationParam] % 1000));
     settings.AreaParam = static_cast<int16_t>(1 + std::abs(document.QuantParams[AreaParam] % 1000));
     settings.Streak = (data[3] & 1) != 0;
-    const DetectionResult detected = document.Quantisieren(settings, progress);
-    if (detected == DetectionResult::Completed || detected == DetectionResult::SpotNumbersExhausted) {
-        document.SetReferencePixels();
-    }
+    document.Quantify(settings, progress);
     CheckSound(document);
     fuzz::MemoryFile quantified;
     Check(WriteSegFile(quantified, document));
