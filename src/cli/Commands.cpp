@@ -260,6 +260,18 @@ constexpr Command CommandTable[] = {
      "", RunSpots},
     {"demo", "OUT.bmp", "write a synthetic demo gel",
      "Writes a synthetic demo gel of 600 x 500 pixels to OUT.bmp.\n", "", RunDemo},
+    {"rotate", "{180|cw|ccw|mirror-h|mirror-v} IMAGE.bmp...",
+     "turn or mirror each gel image together with its analysis",
+     "Turns or mirrors each gel image together with its analysis, as the commands of the\n"
+     "\"Bearbeiten\" menu do, and saves image, segmentation file (.SEG) and spot list (.TXT)\n"
+     "together: all three are replaced, or none of them. An image whose segmentation file\n"
+     "is damaged is not turned, so that the file can still be rescued.\n"
+     "  180        turn by 180 degrees\n"
+     "  cw         turn by 90 degrees clockwise (\"Drehen 90 Grad im UZS\")\n"
+     "  ccw        turn by 90 degrees counter-clockwise\n"
+     "  mirror-h   exchange left and right (\"Horizontal spiegeln\")\n"
+     "  mirror-v   exchange top and bottom (\"Vertikal spiegeln\")\n",
+     "", RunRotate},
 };
 
 constexpr const char* ExitStatusText =

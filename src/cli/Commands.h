@@ -98,4 +98,9 @@ bool ParseQuantify(const std::vector<std::string>& arguments, QuantifyOptions& o
 // image, in the order given; messages go to Err with the image's line.
 int Quantify(const QuantifyOptions& options, const CliContext& context);
 
+// Turns or mirrors every image given after the kind of turn ("180", "cw", "ccw",
+// "mirror-h", "mirror-v") with its analysis and saves it as the save command does. Prints
+// one line per turned image; a refused image is reported and the others still turned.
+int RunRotate(const std::vector<std::string>& arguments, const CliContext& context);
+
 }  // namespace gelmira::cli

@@ -408,7 +408,7 @@ TEST(CliUsage, EveryCommandAnswersHelpWithItsUsage) {
             commands.push_back(line.substr(2, line.find(' ', 2) - 2));
         }
     }
-    for (const char* known : {"quantify", "info", "spots", "demo"}) {
+    for (const char* known : {"quantify", "info", "spots", "demo", "rotate"}) {
         EXPECT_NE(std::find(commands.begin(), commands.end(), known), commands.end()) << known;
     }
     for (const std::string& command : commands) {
@@ -584,6 +584,54 @@ TEST(CliQuantify, AnImageTooLargeForTheMemoryIsRefusedAndTheBatchGoesOn) {
     EXPECT_EQ(line.Image, good);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("good.SEG")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("huge.SEG")));
+}
+
+// The segmentation file without its two dates (bytes 8 to 23), which a save renews.
+std::string SegWithoutDates(std::string seg) {
+    if (seg.size() >= 24) {
+        std::fill(seg.begin() + 8, seg.begin() + 24, '\0');
+    }
+    return seg;
+}
+
+// Turns that add up to nothing give back image, analysis and spot list of an analysed
+// gel, dates aside; a refused image is reported and the other images are still turned.
+TEST(CliRotate, TurnsThatAddUpToNothingGiveTheFilesBack) {
+    TempDir dir;
+    const std::string a = dir.File("a.bmp");
+    const std::string b = dir.File("b.bmp");
+    const std::string broken = dir.File("broken.bmp");
+    ASSERT_TRUE(SaveBmp(a, MakeDemoGel(170, 130)));
+    ASSERT_TRUE(SaveBmp(b, MakeDemoGel(90, 60)));
+    WriteFileBytes(broken, "BM but nothing else");
+    const RunResult quantified = Cli({"quantify", a});
+    ASSERT_EQ(quantified.ExitCode, 0) << quantified.Err;
+    const std::string imageA = ReadFileBytes(a);
+    const std::string segA = SegWithoutDates(ReadFileBytes(dir.File("a.SEG")));
+    const std::string listA = ReadFileBytes(dir.File("a.TXT"));
+
+    const RunResult first = Cli({"rotate", "cw", a, broken, b});
+    EXPECT_EQ(first.ExitCode, 1);
+    EXPECT_EQ(first.Out, a + ": cw, now 130 x 170\n" + b + ": cw, now 60 x 90\n");
+    EXPECT_TRUE(Contains(first.Err, "File " + broken + " " + Shown("BildNichtLesbar")))
+        << first.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("broken.SEG")));
+    EXPECT_NE(ReadFileBytes(a), imageA);
+
+    const std::vector<std::vector<std::string>> rest = {
+        {"cw"}, {"cw"}, {"cw"}, {"ccw"}, {"cw"}, {"180"}, {"180"},
+        {"mirror-h"}, {"mirror-h"}, {"mirror-v"}, {"mirror-v"}};
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const RunResult result = Cli({"rotate", rest[i][0], a});
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        if (i % 2 == 0 && i >= 2) {  // back where it started
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(ReadFileBytes(a) == imageA);
+            EXPECT_TRUE(SegWithoutDates(ReadFileBytes(dir.File("a.SEG"))) == segA);
+            EXPECT_EQ(ReadFileBytes(dir.File("a.TXT")), listA);
+        }
+    }
+    EXPECT_EQ(Cli({"rotate", "sideways", a}).ExitCode, 2);
 }
 
 }  // namespace

@@ -233,9 +233,9 @@ TEST(Transforms, ShowsTheMenuTextAndTellsListenersTheWholeNewImage) {
 }
 
 TEST(Transforms, UndoAfterAnEditAndATurnGivesThePreEditMapTurned) {
-    for (const auto transform : {LabelTransform::RotateClockwise,
-                                 LabelTransform::RotateCounterClockwise,
-                                 LabelTransform::MirrorLeftRight}) {
+    for (const auto transform :
+         {LabelTransform::RotateClockwise, LabelTransform::RotateCounterClockwise,
+          LabelTransform::MirrorLeftRight}) {
         GelDocument document;
         MakeGel(document, 40, 30);
         document.Geometry[PixelArea] = 0.5f;
