@@ -21,6 +21,7 @@
 #include "app/ToolMode.h"
 #include "core/Interaction.h"
 #include "core/StringHashtable.h"
+#include "document/LabelUndo.h"
 #include "matching/Workspace.h"
 
 class QAction;
@@ -132,6 +133,13 @@ public:
     void DateiAlleSichernExecute();
     void BildInfoExecute();
     void QuantisierungExecute();
+    void UndoExecute();
+    void KopierenExecute();
+    void Drehen180Execute();
+    void Drehen90imUZSExecute();
+    void Drehen90gegenUZSExecute();
+    void HorizontalSpiegelnExecute();
+    void VertikalSpiegelnExecute();
     void BeendenExecute();
     void ZoomInExecute();
     void ZoomNormalExecute();
@@ -185,6 +193,8 @@ private:
     void StatuszeileExecute();
 
     void runCommand(const CommandInfo& command);
+    // The turn or mirroring of the active gel with its analysis.
+    void transformActiveGel(LabelTransform transform);
     void toolCommand(Tool mode);
     // Shows an open gel of the workspace in a new gel window.
     TSpotWin* showGelWindow(GelDocument& document);

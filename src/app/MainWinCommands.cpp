@@ -146,6 +146,13 @@ void TMainWin::runCommand(const CommandInfo& command) {
         {"WindowMinimizeAll", &TMainWin::WindowMinimizeAllExecute},
         {"Deutsch", &TMainWin::DeutschExecute},
         {"Englisch", &TMainWin::EnglischExecute},
+        {"Undo", &TMainWin::UndoExecute},
+        {"Kopieren", &TMainWin::KopierenExecute},
+        {"Drehen180", &TMainWin::Drehen180Execute},
+        {"Drehen90imUZS", &TMainWin::Drehen90imUZSExecute},
+        {"Drehen90gegenUZS", &TMainWin::Drehen90gegenUZSExecute},
+        {"HorizontalSpiegeln", &TMainWin::HorizontalSpiegelnExecute},
+        {"VertikalSpiegeln", &TMainWin::VertikalSpiegelnExecute},
     };
     if (const auto handler = handlers.find(command.Name); handler != handlers.end()) {
         (this->*handler->second)();
@@ -228,6 +235,49 @@ void TMainWin::QuantisierungExecute() {
     if (!quantification.Warning.Empty()) {
         Ui().Ask(Message::Text("Gelmira"), quantification.Warning, Buttons::Ok, Icon::Warning);
     }
+}
+
+void TMainWin::UndoExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        const WaitCursor wait;
+        gel->Edits().Undo(Ui(), StatusLine());
+    }
+}
+
+void TMainWin::KopierenExecute() {
+    if (TSpotWin* gel = ActiveGel()) {
+        const WaitCursor wait;
+        gel->Kopieren();
+    }
+}
+
+void TMainWin::transformActiveGel(LabelTransform transform) {
+    if (TSpotWin* gel = ActiveGel()) {
+        const WaitCursor wait;
+        gel->Transformieren(transform);
+    }
+}
+
+void TMainWin::Drehen180Execute() {
+    transformActiveGel(LabelTransform::Rotate180);
+}
+
+void TMainWin::Drehen90imUZSExecute() {
+    transformActiveGel(LabelTransform::RotateClockwise);
+}
+
+void TMainWin::Drehen90gegenUZSExecute() {
+    transformActiveGel(LabelTransform::RotateCounterClockwise);
+}
+
+// "Horizontal spiegeln" flips in the horizontal direction: left and right exchanged.
+void TMainWin::HorizontalSpiegelnExecute() {
+    transformActiveGel(LabelTransform::MirrorLeftRight);
+}
+
+// "Vertikal spiegeln": top and bottom exchanged.
+void TMainWin::VertikalSpiegelnExecute() {
+    transformActiveGel(LabelTransform::MirrorTopBottom);
 }
 
 void TMainWin::BildInfoExecute() {

@@ -1,8 +1,11 @@
 #include "app/SpotWin.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -17,6 +20,8 @@
 #include "app/ZoomLadder.h"
 #include "core/Rounding.h"
 #include "document/GelDocument.h"
+#include "editing/Transforms.h"
+#include "output/GelPicture.h"
 
 namespace gelmira {
 
@@ -196,9 +201,14 @@ void TSpotWin::SpotFrames(const PixelBox& rect) {
     if (manyRows) {
         status.SetStatus(Message::Key("ErmittleSpotgrenzen"));
     }
-    // A raster turned by 90 degrees has a new size: the picture starts afresh.
+    // A raster turned by 90 degrees has a new size: the picture starts afresh, and the
+    // widget that shows it takes the new size at the zoom it has.
     if (image_->Picture().width() != raster.Width || image_->Picture().height() != raster.Height) {
         image_->SetRaster(raster);
+        if (!image_->size().isEmpty()) {
+            image_->resize(Trunc(view_.Zoom * raster.Width), Trunc(view_.Zoom * raster.Height));
+            FormResize();
+        }
     }
     image_->SetGreyMap(GreyMapTable(view_.Contrast, view_.Brightness));
     const bool outlined = document.SpotCount > 0 && document.Labels.Width == raster.Width &&
@@ -217,6 +227,34 @@ void TSpotWin::SpotFrames(const PixelBox& rect) {
     if (outlined && manyRows) {
         status.SetStatus(Message());
     }
+}
+
+void TSpotWin::Transformieren(LabelTransform transform) {
+    // The window repaints, and after a 90-degree turn takes the new size, from the edit's
+    // notice of the whole image.
+    TransformGel(edits_, transform, host_.StatusLine());
+}
+
+QImage TSpotWin::DisplayedPicture() const {
+    const TByteArray& raster = document_.ImageData;
+    QImage picture(raster.Width, raster.Height, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    OutlineSource outlines;
+    if (document_.SpotCount > 0 && document_.Labels.Width == raster.Width &&
+        document_.Labels.Height == raster.Height) {
+        outlines.Labels = &document_.Labels;
+        if (host_.InOpenMatchset(document_)) {
+            outlines.MatchStatus = [this](int32_t spot) { return MatchStatus(spot); };
+        }
+    }
+    QPainter painter(&picture);
+    PaintGel(painter, raster, outlines, view_.Contrast, view_.Brightness, WholeImage(), 1.0,
+             host_.StatusLine());
+    return picture;
+}
+
+void TSpotWin::Kopieren() {
+    QGuiApplication::clipboard()->setImage(DisplayedPicture());
 }
 
 void TSpotWin::UpDateSpot(int32_t spot) {

@@ -6,6 +6,7 @@
 // `ScrollBox`, and the caption is the image file's full path. It reaches the main window
 // only through its host interface.
 
+#include <QImage>
 #include <QWidget>
 
 #include <cstdint>
@@ -86,6 +87,14 @@ public:
     // ignored. A rectangle of more than one row shows "ErmittleSpotgrenzen" in the status
     // line while the outlines are found.
     void SpotFrames(const PixelBox& rect);
+    // Turns or mirrors the gel with its analysis (TransformGel); the progress shows in the
+    // main window's status line.
+    void Transformieren(LabelTransform transform);
+    // The picture as the window shows it, at image resolution: the raster through the grey
+    // map of the current contrast and brightness, with the spot outlines.
+    QImage DisplayedPicture() const;
+    // Puts DisplayedPicture on the clipboard as a bitmap.
+    void Kopieren();
     // Repaints one spot with its outline after its marks changed.
     void UpDateSpot(int32_t spot);
     // The match status the outlines of a spot show while a matchset is open. The matchset

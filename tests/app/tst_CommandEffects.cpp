@@ -4,8 +4,11 @@
 // everyCommandIsProvedOrPending, so a new command comes with its proof.
 
 #include <QAction>
+#include <QClipboard>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -14,13 +17,17 @@
 #include <QToolBar>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "app/CommandTable.h"
+#include "app/GelImage.h"
 #include "app/HistoWin.h"
 #include "app/SpotWin.h"
+#include "core/Rounding.h"
 #include "document/DemoGel.h"
+#include "document/Painting.h"
 #include "document/SegFile.h"
 
 using namespace gelmira;
@@ -60,14 +67,6 @@ const QStringList PendingCommands = {
     "BildDrucken",
     "GraphenDrucken",
     "DruckerEinrichten",
-    // transforms, undo and the clipboard
-    "Undo",
-    "Kopieren",
-    "Drehen180",
-    "Drehen90imUZS",
-    "Drehen90gegenUZS",
-    "HorizontalSpiegeln",
-    "VertikalSpiegeln",
     // background removal, shrink and grow
     "HintergrundEntfernen",
     "ShrinkAndGrow",
@@ -162,6 +161,27 @@ void ProveToggle(Session& session, const char* command) {
     const bool before = session.win->Action(command)->isChecked();
     session.Trigger(command);
     QCOMPARE(session.win->Action(command)->isChecked(), !before);
+}
+
+// The command turns or mirrors the active 120 x 100 gel: old pixel (x, y) lands on
+// `moved`(x, y), raster and labels alike, and the picture widget takes the new size.
+void ProveTransform(Session& session, const char* command,
+                    const std::function<QPoint(int x, int y)>& moved) {
+    TSpotWin* gel = session.OpenGel("gel.bmp", 120, 100);
+    QVERIFY(gel != nullptr);
+    GelDocument& document = gel->Document();
+    document.Labels.Item0(3, 5) = 7;
+    const uint8_t grey = document.ImageData.Pixel0(3, 5);
+    const bool turned = std::string_view(command).starts_with("Drehen90");
+    session.Trigger(command);
+    QCOMPARE(document.ImgWidth(), turned ? 100 : 120);
+    QCOMPARE(document.ImgHeight(), turned ? 120 : 100);
+    const QPoint to = moved(3, 5);
+    QCOMPARE(document.Labels.Item0(to.x(), to.y()), uint16_t{7});
+    QCOMPARE(document.ImageData.Pixel0(to.x(), to.y()), grey);
+    QVERIFY(!document.SpotsValid);
+    QCOMPARE(gel->Image()->size(), QSize(Trunc(gel->View().Zoom * document.ImgWidth()),
+                                         Trunc(gel->View().Zoom * document.ImgHeight())));
 }
 
 // Gels larger than the workspace, so that no window is narrowed to its picture.
@@ -362,6 +382,61 @@ std::vector<CommandProof> Proofs() {
              for (QMdiSubWindow* window : session.win->Workspace()->subWindowList()) {
                  QVERIFY(window->isMinimized());
              }
+         }},
+        {"Undo", "refused right after opening, then takes back an edit once",
+         [](Session& session) {
+             TSpotWin* gel = session.OpenGel("gel.bmp");
+             QVERIFY(gel != nullptr);
+             session.Trigger("Undo");
+             QCOMPARE(session.ui.AskedKeys(), std::vector<std::string>{"RückgängigUnmöglich"});
+             gel->Edits().ShapeEdit({2, 2, 4, 3},
+                                    [](TWordArray& labels) { labels.Item0(3, 2) = 5; });
+             session.Trigger("Undo");
+             QCOMPARE(gel->Document().Labels.Item0(3, 2), uint16_t{0});
+             QCOMPARE(session.ui.Asked.size(), std::size_t{1});
+             session.Trigger("Undo");
+             QCOMPARE(session.ui.Asked.size(), std::size_t{2});
+         }},
+        {"Kopieren", "the displayed picture at image resolution is on the clipboard",
+         [](Session& session) {
+             TSpotWin* gel = session.OpenGel("gel.bmp", 90, 70);
+             QVERIFY(gel != nullptr);
+             gel->View().Contrast = gel->View().ContrastNorm + ContrastStep;
+             QVERIFY(gel->NewZoom(200));
+             QGuiApplication::clipboard()->clear();
+             session.Trigger("Kopieren");
+             const QImage copied = QGuiApplication::clipboard()->image();
+             QCOMPARE(copied.size(), QSize(90, 70));
+             QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), gel->DisplayedPicture());
+             // Through the grey map of the raised contrast, not the raw raster.
+             const auto map = GreyMapTable(gel->View().Contrast, gel->View().Brightness);
+             const uint8_t raw = gel->Document().ImageData.Pixel0(10, 10);
+             QCOMPARE(qGray(copied.pixel(10, 10)), int(map[raw]));
+         }},
+        {"Drehen180", "the gel turns by 180 degrees",
+         [](Session& session) {
+             ProveTransform(session, "Drehen180",
+                            [](int x, int y) { return QPoint(119 - x, 99 - y); });
+         }},
+        {"Drehen90imUZS", "the gel turns clockwise and the picture is 100 x 120",
+         [](Session& session) {
+             ProveTransform(session, "Drehen90imUZS",
+                            [](int x, int y) { return QPoint(99 - y, x); });
+         }},
+        {"Drehen90gegenUZS", "the gel turns counter-clockwise and the picture is 100 x 120",
+         [](Session& session) {
+             ProveTransform(session, "Drehen90gegenUZS",
+                            [](int x, int y) { return QPoint(y, 119 - x); });
+         }},
+        {"HorizontalSpiegeln", "left and right of the gel are exchanged",
+         [](Session& session) {
+             ProveTransform(session, "HorizontalSpiegeln",
+                            [](int x, int y) { return QPoint(119 - x, y); });
+         }},
+        {"VertikalSpiegeln", "top and bottom of the gel are exchanged",
+         [](Session& session) {
+             ProveTransform(session, "VertikalSpiegeln",
+                            [](int x, int y) { return QPoint(x, 99 - y); });
          }},
         {"Deutsch", "the texts come from the German file",
          [](Session& session) {
