@@ -8,20 +8,10 @@
 #include "document/GelDocument.h"
 #include "editing/LabelEdits.h"
 #include "editing/Transforms.h"
+#include "support/TestSupport.h"
 
 namespace gelmira {
 namespace {
-
-class RecordedProgress final : public Progress {
-public:
-    void SetStatus(const Message& text) override { statuses.push_back(text); }
-    void SetGauge(int percent) override { gauges.push_back(percent); }
-    void HideGauge() override { hidden = true; }
-
-    std::vector<Message> statuses;
-    std::vector<int> gauges;
-    bool hidden = false;
-};
 
 // A document of width x height whose raster and labels give every pixel its own value.
 void MakeGel(GelDocument& document, int32_t width, int32_t height) {
@@ -215,15 +205,16 @@ TEST(Transforms, ShowsTheMenuTextAndTellsListenersTheWholeNewImage) {
         LabelEdits edits(document);
         std::vector<PixelBox> heard;
         edits.AddListener([&](const PixelBox& rect) { heard.push_back(rect); });
-        RecordedProgress progress;
+        testing::RecordingProgress progress;
         c.turn(edits, progress);
-        ASSERT_FALSE(progress.statuses.empty());
-        const auto& pieces = progress.statuses.front().Pieces();
+        ASSERT_FALSE(progress.Statuses.empty());
+        const auto& pieces = progress.Statuses.front().Pieces();
         ASSERT_EQ(pieces.size(), 2u);
         EXPECT_TRUE(pieces[0].IsKey);
         EXPECT_EQ(pieces[0].Value, c.key);
         EXPECT_EQ(pieces[1].Value, "...");
-        EXPECT_EQ(progress.gauges, (std::vector<int>{0, 0, 46, 91}));
+        EXPECT_EQ(progress.Gauges, (std::vector<int>{0, 0, 46, 91}));
+        EXPECT_FALSE(progress.GaugeVisible);
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_EQ(heard[0].Left, 0);
         EXPECT_EQ(heard[0].Top, 0);
