@@ -40,16 +40,18 @@ enum class PolygonInside { FilledWithOutline, FilledNoOutline, LineOnly };
 class PolygonMask {
 public:
     PolygonMask() = default;
-    PolygonMask(const PixelBox& box);
+    explicit PolygonMask(const PixelBox& box);
 
     const PixelBox& Box() const { return box_; }
     // Whether image pixel (x, y) is inside; pixels outside Box are not.
     bool Inside(int32_t x, int32_t y) const {
-        if (x < box_.Left || x > box_.Right || y < box_.Top || y > box_.Bottom) return false;
+        if (x < box_.Left || x > box_.Right || y < box_.Top || y > box_.Bottom)
+            return false;
         return cells_[Index(x, y)] != 0;
     }
     void Set(int32_t x, int32_t y, bool inside) {
-        if (x < box_.Left || x > box_.Right || y < box_.Top || y > box_.Bottom) return;
+        if (x < box_.Left || x > box_.Right || y < box_.Top || y > box_.Bottom)
+            return;
         cells_[Index(x, y)] = inside ? 1 : 0;
     }
 
@@ -76,16 +78,20 @@ void DrawLine(PolyPoint a, PolyPoint b, Plot&& plot) {
     int64_t remainder = longSteps;
     for (int64_t t = 0;; ++t) {
         plot(x, y);
-        if (t == longSteps) break;
+        if (t == longSteps)
+            break;
         remainder += 2 * shortLen;
         const bool shortStep = remainder >= 2 * longSteps;
-        if (shortStep) remainder -= 2 * longSteps;
+        if (shortStep)
+            remainder -= 2 * longSteps;
         if (alongX) {
             x += sx;
-            if (shortStep) y += sy;
+            if (shortStep)
+                y += sy;
         } else {
             y += sy;
-            if (shortStep) x += sx;
+            if (shortStep)
+                x += sx;
         }
     }
 }

@@ -17,15 +17,16 @@ TWordArray Blank(int32_t width, int32_t height) {
     TWordArray labels;
     labels.Init(width, height);
     for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) labels.Item0(x, y) = 0;
+        for (int32_t x = 0; x < width; ++x)
+            labels.Item0(x, y) = 0;
     }
     return labels;
 }
 
 // A map from rows of digits, top row first.
 TWordArray MapOf(const std::vector<std::string>& rows) {
-    TWordArray labels = Blank(static_cast<int32_t>(rows[0].size()),
-                              static_cast<int32_t>(rows.size()));
+    TWordArray labels =
+        Blank(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size()));
     for (int32_t y = 0; y < labels.Height; ++y) {
         for (int32_t x = 0; x < labels.Width; ++x) {
             labels.Item0(x, y) = static_cast<uint16_t>(rows[y][x] - '0');
@@ -56,7 +57,8 @@ TWordArray Copy(const TWordArray& labels) {
 TWordArray BreadthFirstFill(const TWordArray& original, int32_t x, int32_t y, uint16_t value) {
     TWordArray labels = Copy(original);
     const uint16_t old = labels.Item0(x, y);
-    if (old == value) return labels;
+    if (old == value)
+        return labels;
     std::deque<std::pair<int32_t, int32_t>> queue{{x, y}};
     labels.Item0(x, y) = value;
     while (!queue.empty()) {
@@ -65,8 +67,10 @@ TWordArray BreadthFirstFill(const TWordArray& original, int32_t x, int32_t y, ui
         const int32_t steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         for (const auto& step : steps) {
             const int32_t nx = px + step[0], ny = py + step[1];
-            if (nx < 0 || ny < 0 || nx >= labels.Width || ny >= labels.Height) continue;
-            if (labels.Item0(nx, ny) != old) continue;
+            if (nx < 0 || ny < 0 || nx >= labels.Width || ny >= labels.Height)
+                continue;
+            if (labels.Item0(nx, ny) != old)
+                continue;
             labels.Item0(nx, ny) = value;
             queue.push_back({nx, ny});
         }
@@ -87,9 +91,9 @@ void ExpectLikeBreadthFirst(const TWordArray& labels, int32_t x, int32_t y, uint
     EXPECT_LT(rect.Bottom, labels.Height) << name;
     for (int32_t py = 0; py < labels.Height; ++py) {
         for (int32_t px = 0; px < labels.Width; ++px) {
-            if (swept.Item0(px, py) == labels.Item0(px, py)) continue;
-            EXPECT_TRUE(px >= rect.Left && px <= rect.Right && py >= rect.Top &&
-                        py <= rect.Bottom)
+            if (swept.Item0(px, py) == labels.Item0(px, py))
+                continue;
+            EXPECT_TRUE(px >= rect.Left && px <= rect.Right && py >= rect.Top && py <= rect.Bottom)
                 << name << ": changed pixel " << px << "," << py << " outside the rectangle";
         }
     }
@@ -102,22 +106,29 @@ TWordArray Spiral(int32_t size, int32_t& endX, int32_t& endY) {
     int32_t left = 0, top = 0, right = size - 1, bottom = size - 1;
     int32_t x = 0, y = 0;
     while (left <= right && top <= bottom) {
-        for (x = left; x <= right; ++x) labels.Item0(x, top) = 1;
+        for (x = left; x <= right; ++x)
+            labels.Item0(x, top) = 1;
         x = right;
-        for (y = top; y <= bottom; ++y) labels.Item0(right, y) = 1;
+        for (y = top; y <= bottom; ++y)
+            labels.Item0(right, y) = 1;
         y = bottom;
-        if (top + 2 > bottom) break;
-        for (x = right; x >= left; --x) labels.Item0(x, bottom) = 1;
+        if (top + 2 > bottom)
+            break;
+        for (x = right; x >= left; --x)
+            labels.Item0(x, bottom) = 1;
         x = left;
-        if (left + 2 > right) break;
-        for (y = bottom; y >= top + 2; --y) labels.Item0(left, y) = 1;
+        if (left + 2 > right)
+            break;
+        for (y = bottom; y >= top + 2; --y)
+            labels.Item0(left, y) = 1;
         y = top + 2;
         left += 2;
         top += 2;
         right -= 2;
         bottom -= 2;
         if (left <= right) {
-            for (x = left - 2; x <= left; ++x) labels.Item0(x, top) = 1;
+            for (x = left - 2; x <= left; ++x)
+                labels.Item0(x, top) = 1;
             x = left;
             y = top;
         }
@@ -193,7 +204,8 @@ TEST(FloodFillTest, RandomMapsMatchThePlainFill) {
         const int32_t x = static_cast<int32_t>(random() % static_cast<uint32_t>(width));
         const int32_t y = static_cast<int32_t>(random() % static_cast<uint32_t>(height));
         ExpectLikeBreadthFirst(labels, x, y, 8, "round " + std::to_string(round));
-        if (testing::Test::HasFailure()) return;
+        if (testing::Test::HasFailure())
+            return;
     }
 }
 
@@ -217,7 +229,8 @@ TEST(FloodFillTest, ReturnsTheBoxItGrew) {
         TWordArray labels = Blank(21, 21);
         for (const PixelBox& bar : c.bars) {
             for (int32_t y = bar.Top; y <= bar.Bottom; ++y) {
-                for (int32_t x = bar.Left; x <= bar.Right; ++x) labels.Item0(x, y) = 1;
+                for (int32_t x = bar.Left; x <= bar.Right; ++x)
+                    labels.Item0(x, y) = 1;
             }
         }
         const TWordArray filled = BreadthFirstFill(labels, c.x, c.y, 4);

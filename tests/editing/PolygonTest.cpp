@@ -17,7 +17,8 @@ std::vector<std::string> RowsOf(const PolygonMask& mask, const PixelBox& box) {
     std::vector<std::string> rows;
     for (int32_t y = box.Top; y <= box.Bottom; ++y) {
         std::string row;
-        for (int32_t x = box.Left; x <= box.Right; ++x) row += mask.Inside(x, y) ? '#' : '.';
+        for (int32_t x = box.Left; x <= box.Right; ++x)
+            row += mask.Inside(x, y) ? '#' : '.';
         rows.push_back(row);
     }
     return rows;
@@ -40,25 +41,45 @@ TEST(PolygonTest, DrawnShapesGiveTheirPixelSets) {
     // A bow tie: two triangles meeting at (3, 3).
     const std::vector<PolyPoint> bowTie{{0, 0}, {6, 0}, {0, 6}, {6, 6}};
     const std::vector<DrawnCase> cases{
-        {"square with outline", square, PolygonInside::FilledWithOutline,
+        {"square with outline",
+         square,
+         PolygonInside::FilledWithOutline,
          {".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."}},
-        {"square without outline", square, PolygonInside::FilledNoOutline,
+        {"square without outline",
+         square,
+         PolygonInside::FilledNoOutline,
          {".......", ".......", "..###..", "..###..", "..###..", ".......", "......."}},
-        {"square as a line: no closing side", square, PolygonInside::LineOnly,
+        {"square as a line: no closing side",
+         square,
+         PolygonInside::LineOnly,
          {".......", ".#####.", ".....#.", ".....#.", ".....#.", ".#####.", "......."}},
-        {"square traced twice with outline", squareTwice, PolygonInside::FilledWithOutline,
+        {"square traced twice with outline",
+         squareTwice,
+         PolygonInside::FilledWithOutline,
          {".......", ".#####.", ".#...#.", ".#...#.", ".#...#.", ".#####.", "......."}},
-        {"square traced twice without outline", squareTwice, PolygonInside::FilledNoOutline,
+        {"square traced twice without outline",
+         squareTwice,
+         PolygonInside::FilledNoOutline,
          {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
-        {"concave U without outline", u, PolygonInside::FilledNoOutline,
+        {"concave U without outline",
+         u,
+         PolygonInside::FilledNoOutline,
          {".......", ".#...#.", ".#...#.", ".#...#.", ".#...#.", ".#####.", "......."}},
-        {"concave U with outline", u, PolygonInside::FilledWithOutline,
+        {"concave U with outline",
+         u,
+         PolygonInside::FilledWithOutline,
          {"###.###", "###.###", "###.###", "###.###", "#######", "#######", "#######"}},
-        {"bow tie with outline", bowTie, PolygonInside::FilledWithOutline,
+        {"bow tie with outline",
+         bowTie,
+         PolygonInside::FilledWithOutline,
          {"#######", ".#####.", "..###..", "...#...", "..###..", ".#####.", "#######"}},
-        {"bow tie without outline", bowTie, PolygonInside::FilledNoOutline,
+        {"bow tie without outline",
+         bowTie,
+         PolygonInside::FilledNoOutline,
          {".......", "..###..", "...#...", ".......", "...#...", "..###..", "......."}},
-        {"bow tie as a line", bowTie, PolygonInside::LineOnly,
+        {"bow tie as a line",
+         bowTie,
+         PolygonInside::LineOnly,
          {"#######", ".....#.", "....#..", "...#...", "..#....", ".#.....", "#######"}},
     };
     for (const DrawnCase& c : cases) {
@@ -97,12 +118,13 @@ std::vector<PolyPoint> SlowLine(PolyPoint a, PolyPoint b) {
     std::vector<PolyPoint> pixels;
     for (int64_t t = 0; t <= len; ++t) {
         const auto moved = [&](int64_t d) {
-            if (len == 0) return int64_t{0};
+            if (len == 0)
+                return int64_t{0};
             const int64_t m = (2 * t * std::abs(d) + len) / (2 * len);
             return d < 0 ? -m : m;
         };
-        pixels.push_back({static_cast<int32_t>(a.X + moved(dx)),
-                          static_cast<int32_t>(a.Y + moved(dy))});
+        pixels.push_back(
+            {static_cast<int32_t>(a.X + moved(dx)), static_cast<int32_t>(a.Y + moved(dy))});
     }
     return pixels;
 }
@@ -115,14 +137,18 @@ bool SlowEvenOdd(const std::vector<PolyPoint>& points, int32_t x, int32_t y, boo
     bool inside = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
         PolyPoint a = points[i], b = points[(i + 1) % points.size()];
-        if (a.Y == b.Y) continue;
-        if (a.Y > b.Y) std::swap(a, b);
+        if (a.Y == b.Y)
+            continue;
+        if (a.Y > b.Y)
+            std::swap(a, b);
         const bool spans = otherTies ? (y > a.Y && y <= b.Y) : (y >= a.Y && y < b.Y);
-        if (!spans) continue;
+        if (!spans)
+            continue;
         // x < a.X + (y - a.Y)(b.X - a.X)/(b.Y - a.Y), multiplied out (b.Y - a.Y > 0).
         const int64_t lhs = (int64_t{x} - a.X) * (int64_t{b.Y} - a.Y);
         const int64_t rhs = (int64_t{y} - a.Y) * (int64_t{b.X} - a.X);
-        if (otherTies ? lhs <= rhs : lhs < rhs) inside = !inside;
+        if (otherTies ? lhs <= rhs : lhs < rhs)
+            inside = !inside;
     }
     return inside;
 }
@@ -142,28 +168,30 @@ std::vector<std::string> SlowRows(const std::vector<PolyPoint>& points, PolygonI
     if (kind != PolygonInside::LineOnly) {
         for (int32_t y = box.Top; y <= box.Bottom; ++y) {
             for (int32_t x = box.Left; x <= box.Right; ++x) {
-                if (SlowEvenOdd(points, x, y, otherTies)) mark(x, y, '#');
+                if (SlowEvenOdd(points, x, y, otherTies))
+                    mark(x, y, '#');
             }
         }
     }
     const char outline = kind == PolygonInside::FilledNoOutline ? '.' : '#';
     for (std::size_t i = 0; i < segments; ++i) {
-        for (const PolyPoint& p : SlowLine(points[i], points[(i + 1) % n])) mark(p.X, p.Y, outline);
+        for (const PolyPoint& p : SlowLine(points[i], points[(i + 1) % n]))
+            mark(p.X, p.Y, outline);
     }
     return rows;
 }
 
 TEST(PolygonTest, RandomPolygonsMatchTheSlowVersion) {
     std::mt19937 random(20261213);
-    const PolygonInside kinds[] = {PolygonInside::FilledWithOutline,
-                                   PolygonInside::FilledNoOutline, PolygonInside::LineOnly};
+    const PolygonInside kinds[] = {PolygonInside::FilledWithOutline, PolygonInside::FilledNoOutline,
+                                   PolygonInside::LineOnly};
     for (int round = 0; round < 3000; ++round) {
         const int count = 2 + static_cast<int>(random() % 9);
         const int32_t span = 3 + static_cast<int32_t>(random() % 14);
         std::vector<PolyPoint> points;
         for (int i = 0; i < count; ++i) {
-            points.push_back({static_cast<int32_t>(random() % span),
-                              static_cast<int32_t>(random() % span)});
+            points.push_back(
+                {static_cast<int32_t>(random() % span), static_cast<int32_t>(random() % span)});
         }
         // Mostly the polygon's bounds, sometimes a box that cuts it or lies beyond it.
         PixelBox box = PolygonBounds(points);
@@ -191,8 +219,8 @@ TEST(PolygonTest, EveryCentreOnTheExactLineIsDrawn) {
                           static_cast<int32_t>(random() % 40) - 20};
         std::vector<PolyPoint> drawn;
         DrawLine(a, b, [&](int32_t x, int32_t y) { drawn.push_back({x, y}); });
-        ASSERT_EQ(drawn.size(), static_cast<std::size_t>(std::max(std::abs(b.X - a.X),
-                                                                  std::abs(b.Y - a.Y)) + 1));
+        ASSERT_EQ(drawn.size(),
+                  static_cast<std::size_t>(std::max(std::abs(b.X - a.X), std::abs(b.Y - a.Y)) + 1));
         EXPECT_EQ(drawn.front().X, a.X);
         EXPECT_EQ(drawn.front().Y, a.Y);
         EXPECT_EQ(drawn.back().X, b.X);
@@ -205,9 +233,11 @@ TEST(PolygonTest, EveryCentreOnTheExactLineIsDrawn) {
             for (int32_t y = std::min(a.Y, b.Y); y <= std::max(a.Y, b.Y); ++y) {
                 const bool onExactLine =
                     int64_t{x - a.X} * (b.Y - a.Y) == int64_t{y - a.Y} * (b.X - a.X);
-                if (!onExactLine) continue;
+                if (!onExactLine)
+                    continue;
                 bool found = false;
-                for (const PolyPoint& p : drawn) found = found || (p.X == x && p.Y == y);
+                for (const PolyPoint& p : drawn)
+                    found = found || (p.X == x && p.Y == y);
                 EXPECT_TRUE(found) << x << "," << y;
             }
         }
