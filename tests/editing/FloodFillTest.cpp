@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editing/FloodFill.h"
+#include "editing/LabelMaps.h"
 
 namespace gelmira {
 namespace {
@@ -23,29 +24,8 @@ TWordArray Blank(int32_t width, int32_t height) {
     return labels;
 }
 
-// A map from rows of digits, top row first.
-TWordArray MapOf(const std::vector<std::string>& rows) {
-    TWordArray labels =
-        Blank(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size()));
-    for (int32_t y = 0; y < labels.Height; ++y) {
-        for (int32_t x = 0; x < labels.Width; ++x) {
-            labels.Item0(x, y) = static_cast<uint16_t>(rows[y][x] - '0');
-        }
-    }
-    return labels;
-}
-
-std::vector<std::string> RowsOf(const TWordArray& labels) {
-    std::vector<std::string> rows;
-    for (int32_t y = 0; y < labels.Height; ++y) {
-        std::string row;
-        for (int32_t x = 0; x < labels.Width; ++x) {
-            row += static_cast<char>('0' + labels.Item0(x, y));
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+using testing::MapOf;
+using testing::RowsOf;
 
 // The plain fill: a queue over the 4-connected pixels of the start pixel's label.
 TWordArray Copy(const TWordArray& labels) {
@@ -204,7 +184,7 @@ TEST(FloodFillTest, RandomMapsMatchThePlainFill) {
         const int32_t x = static_cast<int32_t>(random() % static_cast<uint32_t>(width));
         const int32_t y = static_cast<int32_t>(random() % static_cast<uint32_t>(height));
         ExpectLikeBreadthFirst(labels, x, y, 8, "round " + std::to_string(round));
-        if (testing::Test::HasFailure())
+        if (::testing::Test::HasFailure())
             return;
     }
 }

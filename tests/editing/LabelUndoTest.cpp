@@ -7,33 +7,13 @@
 #include <vector>
 
 #include "document/LabelUndo.h"
+#include "editing/LabelMaps.h"
 
 namespace gelmira {
 namespace {
 
-// A map from rows of digits, top row first.
-TWordArray MapOf(const std::vector<std::string>& rows) {
-    TWordArray labels;
-    labels.Init(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size()));
-    for (int32_t y = 0; y < labels.Height; ++y) {
-        for (int32_t x = 0; x < labels.Width; ++x) {
-            labels.Item0(x, y) = static_cast<uint16_t>(rows[y][x] - '0');
-        }
-    }
-    return labels;
-}
-
-std::vector<std::string> RowsOf(const TWordArray& labels) {
-    std::vector<std::string> rows;
-    for (int32_t y = 0; y < labels.Height; ++y) {
-        std::string row;
-        for (int32_t x = 0; x < labels.Width; ++x) {
-            row += static_cast<char>('0' + labels.Item0(x, y));
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+using testing::MapOf;
+using testing::RowsOf;
 
 void Fill(TWordArray& labels, PixelBox rect, uint16_t value) {
     for (int32_t y = rect.Top; y <= rect.Bottom; ++y) {
