@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/ToolMode.h"
+#include "editing/ToolMode.h"
 
 namespace gelmira {
 

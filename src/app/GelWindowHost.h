@@ -8,12 +8,13 @@
 
 #include <optional>
 
-#include "app/ToolMode.h"
+#include "editing/ToolMode.h"
 #include "core/Interaction.h"
 
 namespace gelmira {
 
 class GelDocument;
+class MatchsetEdits;
 class TSpotWin;
 
 class TGelWindowHost {
@@ -38,6 +39,9 @@ public:
 
     // Whether the gel belongs to the open matchset.
     virtual bool InOpenMatchset(const GelDocument& document) const = 0;
+    // What the spot tools keep in step in the open matchset the gel belongs to: its
+    // landmarks and match rows; nullptr when it belongs to none.
+    virtual MatchsetEdits* MatchsetLink(const GelDocument& document) = 0;
 
     // The user closed the profile window: back to showing spot data.
     virtual void ShowAnalysis() = 0;

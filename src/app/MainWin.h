@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "app/GelWindowHost.h"
-#include "app/ToolMode.h"
+#include "editing/ToolMode.h"
 #include "core/Interaction.h"
 #include "core/StringHashtable.h"
 #include "document/LabelUndo.h"
@@ -124,6 +124,7 @@ public:
     void ShowPointerText(const QString& text) override;
     void ShowZoomText(const QString& text) override;
     bool InOpenMatchset(const GelDocument& document) const override;
+    MatchsetEdits* MatchsetLink(const GelDocument& document) override;
     void ShowAnalysis() override;
     // Its document is closed once the window is gone.
     void GelWindowDestroyed(TSpotWin* gel) override;

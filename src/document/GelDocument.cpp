@@ -65,6 +65,7 @@ bool GelDocument::Open(const std::string& fileName, UserInterface& ui, Progress&
     Labels = std::move(labels);
     UndoLabels.Reset(Labels.Width, Labels.Height);
     UndoValid = false;
+    WandRandom.seed(1);
 
     OpenSeg(ui);
     SpotsValid = true;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "core/Arrays.h"
@@ -123,6 +124,10 @@ public:
     // there before it, not a copy of the whole map.
     LabelUndo UndoLabels;
     bool UndoValid = false;
+
+    // The magic wand's random samples: seeded with 1 when the gel is opened or made, so that
+    // the same clicks give the same spots everywhere.
+    std::minstd_rand WandRandom{1};
 
     double LastChange = 0.0;                  // day count since 30 December 1899
     double CreationDate = 0.0;                // day count since 30 December 1899

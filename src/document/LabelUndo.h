@@ -54,6 +54,10 @@ public:
     // rectangle over `rect`, taking the newly covered labels from the map as it still is,
     // so that Restore also takes back that change. An empty record stays empty.
     void Cover(const TWordArray& labels, PixelBox rect);
+    // Replaces the kept label of map pixel (x, y), which must lie inside Rect(): an edit that
+    // keeps its labels of before pixel by pixel stores the map after the change and then
+    // puts back what each changed pixel held.
+    void Keep(int32_t x, int32_t y, uint16_t label) { Kept(x, y) = label; }
     // Writes the kept labels back into `labels`. The result is the rectangle written; a map
     // of another size than the record's is left alone and gives an empty rectangle.
     PixelBox Restore(TWordArray& labels) const;

@@ -4,11 +4,14 @@
 
 namespace gelmira {
 
-PixelBox SFloodFill(TWordArray& labels, int32_t x, int32_t y, uint16_t newValue) {
+PixelBox SFloodFill(TWordArray& labels, int32_t x, int32_t y, uint16_t newValue,
+                    std::vector<MapPixel>* relabelled) {
     assert(x >= 0 && x < labels.Width && y >= 0 && y < labels.Height);
     const int32_t width = labels.Width, height = labels.Height;
     const uint16_t old = labels.Item0(x, y);
     labels.Item0(x, y) = newValue;
+    if (relabelled != nullptr && old != newValue)
+        relabelled->push_back({x, y});
     PixelBox box = PixelBox{x, y, x, y}.Grown(2).ClippedTo(width, height);
     if (old == newValue)
         return box;
@@ -23,6 +26,8 @@ PixelBox SFloodFill(TWordArray& labels, int32_t x, int32_t y, uint16_t newValue)
         if (label != old || !(hasNew(px + dx, py) || hasNew(px, py + dy)))
             return false;
         label = newValue;
+        if (relabelled != nullptr)
+            relabelled->push_back({px, py});
         if (px == box.Left)
             box.Left -= 1;
         if (px == box.Right)

@@ -4,9 +4,11 @@
 // spots. Coordinates are 0-based image pixels, y = 0 at the top.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Arrays.h"
 #include "core/PixelBox.h"
+#include "document/LabelUndo.h"
 
 namespace gelmira {
 
@@ -28,6 +30,10 @@ namespace gelmira {
 // other parts of the same spot in the box go as well); the fill is exactly the connected
 // region only when `newValue` is not in the box to begin with. When the pixel already has
 // `newValue` nothing changes and the starting box is returned.
-PixelBox SFloodFill(TWordArray& labels, int32_t x, int32_t y, uint16_t newValue);
+//
+// With `relabelled` given, every relabelled pixel is appended to it in the order of change;
+// they all had the label of (x, y) before.
+PixelBox SFloodFill(TWordArray& labels, int32_t x, int32_t y, uint16_t newValue,
+                    std::vector<MapPixel>* relabelled = nullptr);
 
 }  // namespace gelmira

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "document/GelDocument.h"
+#include "editing/FloodFill.h"
 
 namespace gelmira {
 
@@ -47,6 +48,54 @@ void LabelEdits::ShapeEdit(const PixelBox& rect,
     change(document_.Labels);
     document_.SpotsValid = false;
     Changed(rect);
+}
+
+void LabelEdits::BeginEdit() {
+    before_.clear();
+    document_.UndoLabels.Reset(document_.Labels.Width, document_.Labels.Height);
+    document_.UndoValid = true;
+}
+
+void LabelEdits::Relabel(int32_t x, int32_t y, uint16_t label) {
+    uint16_t& pixel = document_.Labels.Item0(x, y);
+    if (pixel != label) {
+        before_.push_back({{x, y}, pixel});
+        pixel = label;
+    }
+}
+
+PixelBox LabelEdits::Fill(int32_t x, int32_t y, uint16_t label) {
+    const uint16_t old = document_.Labels.Item0(x, y);
+    filled_.clear();
+    const PixelBox box = SFloodFill(document_.Labels, x, y, label, &filled_);
+    for (const MapPixel& pixel : filled_) {
+        before_.push_back({pixel, old});
+    }
+    return box;
+}
+
+void LabelEdits::FinishEdit(const PixelBox& repaint) {
+    if (!before_.empty()) {
+        PixelBox changed{before_.front().At.X, before_.front().At.Y, before_.front().At.X,
+                         before_.front().At.Y};
+        for (const Before& pixel : before_) {
+            changed.Left = std::min(changed.Left, pixel.At.X);
+            changed.Right = std::max(changed.Right, pixel.At.X);
+            changed.Top = std::min(changed.Top, pixel.At.Y);
+            changed.Bottom = std::max(changed.Bottom, pixel.At.Y);
+        }
+        LabelUndo& undo = document_.UndoLabels;
+        undo.Store(document_.Labels, changed);
+        // A pixel changed twice goes back to its first label.
+        for (auto pixel = before_.rbegin(); pixel != before_.rend(); ++pixel) {
+            undo.Keep(pixel->At.X, pixel->At.Y, pixel->Label);
+        }
+        before_.clear();
+        before_.shrink_to_fit();
+    }
+    if (!repaint.Empty()) {
+        Changed(repaint);
+    }
 }
 
 bool LabelEdits::Undo(UserInterface& ui, Progress& progress) {

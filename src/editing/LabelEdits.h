@@ -40,6 +40,18 @@ public:
     // A shape edit of the labels inside `rect`: stores the undo record, lets `change` write
     // the map (only inside `rect`), marks the spot table stale and reports `rect`.
     void ShapeEdit(const PixelBox& rect, const std::function<void(TWordArray& labels)>& change);
+    // An edit whose extent only shows while it is made (the spot tools): BeginEdit sets the
+    // undo point as UndoSpeichern does, and every pixel the edit then changes goes through
+    // Relabel or Fill, which keep the label it had before. FinishEdit makes the undo record
+    // of them (the rectangle of the changed pixels, not the whole map) and reports `repaint`
+    // unless it is empty. An edit that changes nothing leaves an undo point that restores
+    // nothing. The spot table is the tool's business.
+    void BeginEdit();
+    void Relabel(int32_t x, int32_t y, uint16_t label);
+    // SFloodFill from (x, y) with `label`; the result is the rectangle it looked at.
+    PixelBox Fill(int32_t x, int32_t y, uint16_t label);
+    void FinishEdit(const PixelBox& repaint);
+
     // Goes back to the labels before the last shape edit, once: the spot table is
     // recomputed and the whole image reported. With nothing to undo it says
     // "RückgängigUnmöglich" through `ui` and changes nothing; the result says whether it
@@ -62,7 +74,14 @@ private:
     // edit of its own.
     void CoverForUndo(const PixelBox& rect);
 
+    struct Before {
+        MapPixel At;
+        uint16_t Label;
+    };
+
     GelDocument& document_;
+    std::vector<Before> before_;  // the changed pixels of the edit begun, in order of change
+    std::vector<MapPixel> filled_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListener_ = 1;
 };
