@@ -272,6 +272,26 @@ constexpr Command CommandTable[] = {
      "  mirror-h   exchange left and right (\"Horizontal spiegeln\")\n"
      "  mirror-v   exchange top and bottom (\"Vertikal spiegeln\")\n",
      "", RunRotate},
+    {"edit", "IMAGE.bmp EDITS.txt", "apply a list of hand corrections to a gel image",
+     "Applies the tool actions of EDITS.txt to the gel image as the clicks of its window\n"
+     "would, in order, and saves image, segmentation file (.SEG) and spot list (.TXT)\n"
+     "together. One action a line; \"#\" starts a comment. Coordinates are pixels counted\n"
+     "from 0, x from the left and y from the top, in the image as it is at that line:\n"
+     "  delete X Y                      delete the spot under the pixel\n"
+     "  wand X Y                        the magic wand on the pixel\n"
+     "  area X1 Y1 X2 Y2 ...            delete the spots the polygon touches\n"
+     "  join X1 Y1 X2 Y2 ...            join the two spots the polygon touches\n"
+     "  split X1 Y1 X2 Y2 ...           split a spot along the line\n"
+     "  add X1 Y1 X2 Y2 ...             add the polygon as a new spot\n"
+     "  undo                            take back the last edit\n"
+     "  rotate 180|cw|ccw|mirror-h|mirror-v\n"
+     "                                  turn or mirror as the rotate command does\n"
+     "The points of a polygon are its clicks, closed by a double-click. The list is checked\n"
+     "first: a malformed line (unknown action, odd number of coordinates, a pixel outside\n"
+     "the image) is reported as EDITS.txt:LINE and nothing is done. An action a tool refuses\n"
+     "is reported as EDITS.txt:LINE with the tool's message and changes nothing; the other\n"
+     "actions still run, the gel is saved, and the exit status is 1.\n",
+     "", RunEdit},
 };
 
 constexpr const char* ExitStatusText =

@@ -11,6 +11,7 @@
 #include "core/Interaction.h"
 #include "core/StringHashtable.h"
 #include "detection/Detection.h"
+#include "document/LabelUndo.h"
 #include "matching/Workspace.h"
 
 namespace gelmira {
@@ -102,5 +103,14 @@ int Quantify(const QuantifyOptions& options, const CliContext& context);
 // "mirror-h", "mirror-v") with its analysis and saves it as the save command does. Prints
 // one line per turned image; a refused image is reported and the others still turned.
 int RunRotate(const std::vector<std::string>& arguments, const CliContext& context);
+
+// The turn named as the rotate command names it ("180", "cw", ...); false for another name.
+bool TurnByName(const std::string& name, LabelTransform& transform);
+
+// Applies the tool actions of an edit list to one gel, as the clicks of the gel window
+// would, and saves it as the save command does. A malformed list is a usage error, and
+// then nothing is done; an action a tool refuses is reported with its line and the other
+// actions still run.
+int RunEdit(const std::vector<std::string>& arguments, const CliContext& context);
 
 }  // namespace gelmira::cli

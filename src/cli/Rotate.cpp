@@ -53,6 +53,16 @@ bool RotateImage(const std::string& image, const RotateKind& kind, const CliCont
 
 }  // namespace
 
+bool TurnByName(const std::string& name, LabelTransform& transform) {
+    for (const RotateKind& known : Kinds) {
+        if (name == known.Name) {
+            transform = known.Transform;
+            return true;
+        }
+    }
+    return false;
+}
+
 int RunRotate(const std::vector<std::string>& arguments, const CliContext& context) {
     // Everything after "--" is a file name, so the first "--" itself is dropped.
     std::vector<std::string> rest;

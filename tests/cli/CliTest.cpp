@@ -6,14 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "cli/CliRun.h"
 #include "core/Dates.h"
-#include "core/StringHashtable.h"
 #include "document/BmpFile.h"
 #include "document/BmpTestFiles.h"
 #include "document/DemoGel.h"
@@ -22,72 +19,14 @@
 namespace gelmira {
 namespace {
 
+using testing::Cli;
+using testing::Contains;
 using testing::ReadFileBytes;
+using testing::RunProgram;
+using testing::RunResult;
+using testing::Shown;
 using testing::TempDir;
 using testing::WriteFileBytes;
-
-struct RunResult {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-// Runs `program` with `arguments`, its standard output and error going to files.
-// `beforeStart` runs in the child before the program starts, to set limits for it; false
-// from it stops the child with 126.
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::function<bool()>& beforeStart = {}) {
-    TempDir capture;
-    const std::string outPath = capture.File("out");
-    const std::string errPath = capture.File("err");
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-            _exit(127);
-        }
-        if (beforeStart && !beforeStart()) {
-            _exit(126);
-        }
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    RunResult result;
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        result.ExitCode = WEXITSTATUS(status);
-    }
-    result.Out = ReadFileBytes(outPath);
-    result.Err = ReadFileBytes(errPath);
-    return result;
-}
-
-RunResult Cli(const std::vector<std::string>& arguments,
-              const std::function<bool()>& beforeStart = {}) {
-    return RunProgram(GELMIRA_CLI, arguments, beforeStart);
-}
-
-// The text the tool shows for a key: the English text when the language file is there,
-// the key itself otherwise; line breaks as a terminal gets them.
-std::string Shown(const std::string& key) {
-    TStringHashtable english;
-    LoadLanguage(english, GELMIRA_RUNTIME_DIR "/Gelmira-EN.txt");
-    std::string text = english.Lookup(key);
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
-        text.erase(at, 1);
-    }
-    return text.empty() ? key : text;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 std::string IsoDate(double date) {
     const CivilDate day = CivilFromDate(date);
@@ -387,6 +326,9 @@ TEST(CliUsage, HelpAndMistakes) {
         {{"quantify", "a.bmp", "--area"}, 2, false},
         {{"quantify", "-j", "0", "a.bmp"}, 2, false},
         {{"quantify", "--fast", "a.bmp"}, 2, false},
+        {{"edit"}, 2, false},
+        {{"edit", "a.bmp"}, 2, false},
+        {{"edit", "a.bmp", "edits.txt", "b.bmp"}, 2, false},
         {{"frobnicate"}, 2, false},
     };
     for (const Case& c : cases) {
@@ -408,7 +350,7 @@ TEST(CliUsage, EveryCommandAnswersHelpWithItsUsage) {
             commands.push_back(line.substr(2, line.find(' ', 2) - 2));
         }
     }
-    for (const char* known : {"quantify", "info", "spots", "demo", "rotate"}) {
+    for (const char* known : {"quantify", "info", "spots", "demo", "rotate", "edit"}) {
         EXPECT_NE(std::find(commands.begin(), commands.end(), known), commands.end()) << known;
     }
     for (const std::string& command : commands) {
