@@ -20,6 +20,8 @@ public:
     struct Piece {
         bool IsKey = false;
         std::string Value;
+
+        bool operator==(const Piece&) const = default;
     };
 
     Message() = default;
@@ -36,6 +38,8 @@ public:
     }
 
     const std::vector<Piece>& Pieces() const { return pieces_; }
+    // The same pieces in the same order: a key and its text are not equal.
+    bool operator==(const Message&) const = default;
     bool Empty() const { return pieces_.empty(); }
     // The message keys, in order.
     std::vector<std::string> Keys() const;
