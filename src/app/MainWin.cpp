@@ -584,6 +584,12 @@ bool TMainWin::InOpenMatchset(const GelDocument& document) const {
     return documents_.MatchIndex(document) > 0;
 }
 
+MatchsetEdits* TMainWin::MatchsetLink(const GelDocument& /*document*/) {
+    // The matchset keeps no landmarks or match rows yet, so the spot tools have nothing to
+    // keep in step and no spot to spare.
+    return nullptr;
+}
+
 void TMainWin::ShowAnalysis() {
     Action("AnalyseZeigen")->trigger();
 }

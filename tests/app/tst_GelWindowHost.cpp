@@ -32,6 +32,7 @@ public:
     void ShowPointerText(const QString& text) override { pointerTexts.append(text); }
     void ShowZoomText(const QString& text) override { zoomTexts.append(text); }
     bool InOpenMatchset(const GelDocument&) const override { return inMatchset; }
+    MatchsetEdits* MatchsetLink(const GelDocument&) override { return nullptr; }
     void ShowAnalysis() override { ++analysisShown; }
     void GelWindowDestroyed(TSpotWin* gel) override { destroyed.append(gel); }
 
