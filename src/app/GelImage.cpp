@@ -3,10 +3,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Arrays.h"
+#include "document/GelView.h"
 
 namespace gelmira {
 
@@ -48,6 +51,26 @@ void TGelImage::paintEvent(QPaintEvent* event) {
     for (const QRect& exposed : event->region()) {
         picture_.Paint(painter, exposed, zoom_);
     }
+    PaintPolygon(painter);
+}
+
+void TGelImage::PaintPolygon(QPainter& painter) const {
+    if (polygon_ == nullptr || polygon_->PolyCount < 2) {
+        return;
+    }
+    const int32_t count = std::min(polygon_->PolyCount, MaxPolyPoints);
+    // Whole widget pixels at the pixel centres: an aliased line between them stays inside
+    // the widget pixels of its image pixels, which is all that is repainted to remove it.
+    QPolygon line;
+    line.reserve(count);
+    for (int32_t i = 1; i <= count; ++i) {
+        const PolyPoint& point = polygon_->PolyPoints[static_cast<std::size_t>(i)];
+        line << QPoint(static_cast<int>(std::floor((point.X + 0.5) * zoom_)),
+                       static_cast<int>(std::floor((point.Y + 0.5) * zoom_)));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(RubberBandColour), 0));
+    painter.drawPolyline(line);
 }
 
 void TGelImage::mousePressEvent(QMouseEvent* event) {
@@ -55,6 +78,15 @@ void TGelImage::mousePressEvent(QMouseEvent* event) {
     emit MouseDown(event->button(), event->buttons(), event->modifiers(),
                    QPoint(static_cast<int>(std::floor(position.x())),
                           static_cast<int>(std::floor(position.y()))));
+}
+
+// The system reports the second press of a double-click as a double-click instead: the
+// double-click goes first, then the press, as the gel window expects them.
+void TGelImage::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit DblClick();
+    }
+    mousePressEvent(event);
 }
 
 void TGelImage::mouseMoveEvent(QMouseEvent* event) {

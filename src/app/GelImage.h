@@ -1,7 +1,8 @@
 #pragma once
 
 // The picture of a gel window: the gel picture (raster through the grey map, outlines on
-// top; see GelPicture) shown at the zoomed size.
+// top; see GelPicture) shown at the zoomed size, and over it the polygon being drawn with a
+// lasso tool.
 
 #include <QWidget>
 
@@ -12,7 +13,11 @@
 
 namespace gelmira {
 
+struct GelView;
 struct TByteArray;
+
+// The colour of the polygon being drawn.
+inline constexpr QRgb RubberBandColour = qRgb(0, 255, 255);
 
 class TGelImage : public QWidget {
     Q_OBJECT
@@ -36,6 +41,11 @@ public:
     }
     // Display scale: one image pixel is `zoom` widget pixels.
     void SetZoom(float zoom) { zoom_ = zoom; }
+    // The view whose polygon (PolyPoints 1..PolyCount while PolyCount > 0) is shown over the
+    // picture as a one-pixel line through the pixel centres. It is painted with the picture
+    // and never drawn into it, so repainting a part of the picture shows the polygon as it
+    // now is there.
+    void ShowPolygonOf(const GelView* view) { polygon_ = view; }
     // Repaints at once the visible part of the widget that shows `rect` (image pixels), or
     // all of the visible picture after a new colour table.
     void RepaintPixels(const PixelBox& rect);
@@ -48,14 +58,21 @@ signals:
     void MouseDown(Qt::MouseButton button, Qt::MouseButtons buttons,
                    Qt::KeyboardModifiers modifiers, QPoint position);
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
+    // A double-click of the left button, sent before the mouse-down that the second press
+    // also is.
+    void DblClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void PaintPolygon(QPainter& painter) const;
+
     GelPicture picture_;
+    const GelView* polygon_ = nullptr;
     float zoom_ = 1.0f;
     bool coloursChanged_ = false;
 };

@@ -61,6 +61,8 @@ TSpotWin::TSpotWin(TGelWindowHost& host, GelDocument& document, QWidget* parent)
             [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPoint position) {
                 ImageMouseMove(buttons, position.x(), position.y());
             });
+    connect(image_, &TGelImage::DblClick, this, [this] { ImageDblClick(); });
+    image_->ShowPolygonOf(&view_);
     // The picture gets its size from the first zoom.
     image_->resize(0, 0);
     scrollBox_->setWidget(image_);
@@ -316,12 +318,36 @@ void TSpotWin::ImageMouseDown(Qt::MouseButton /*button*/, Qt::MouseButtons /*but
     if (x < 0 || x >= document_.ImgWidth() || y < 0 || y >= document_.ImgHeight()) {
         return;
     }
-    if (host_.ToolMode() == Tool::Intensitaetsprofil) {
+    const Tool mode = host_.ToolMode();
+    if (mode == Tool::Intensitaetsprofil) {
         if (profileWin_ == nullptr) {
             Histogramm();
         }
         MoveProfileLine(x, y);
+    } else if (mode == Tool::EditLoeschen || mode == Tool::EditZauber || DrawsPolygon(mode)) {
+        // What the tool changes comes back through the edits' notice and is repainted there.
+        Tools().MouseDown(mode, x, y);
     }
+}
+
+void TSpotWin::ImageDblClick() {
+    // Only the lasso tools have a polygon to close. In the other modes the double-click is
+    // the click it also is, and leaves the polygon buffer alone, so that the first click of
+    // a lasso tool afterwards still starts its polygon.
+    const Tool mode = host_.ToolMode();
+    if (!DrawsPolygon(mode)) {
+        return;
+    }
+    // The polygon is taken off the screen by repainting the part it covered, once the tool
+    // has run and the polygon is closed.
+    const PixelBox drawn = Tools().DblClick(mode);
+    if (!drawn.Empty()) {
+        image_->RepaintPixels(drawn);
+    }
+}
+
+SpotTools TSpotWin::Tools() {
+    return SpotTools(edits_, view_, host_.Ui(), host_.MatchsetLink(document_));
 }
 
 void TSpotWin::ImageMouseMove(Qt::MouseButtons buttons, int X, int Y) {
@@ -336,8 +362,15 @@ void TSpotWin::ImageMouseMove(Qt::MouseButtons buttons, int X, int Y) {
         x >= document.ImageData.Width || y >= document.ImageData.Height) {
         return;
     }
-    if (host_.ToolMode() == Tool::Intensitaetsprofil && (buttons & Qt::LeftButton)) {
+    const Tool mode = host_.ToolMode();
+    if (mode == Tool::Intensitaetsprofil && (buttons & Qt::LeftButton)) {
         MoveProfileLine(x, y);
+    }
+    if (DrawsPolygon(mode) && view_.PolyCount > 0) {
+        const PixelBox segments = Tools().MouseMove(x, y, (buttons & Qt::LeftButton) != 0);
+        if (!segments.Empty()) {
+            image_->RepaintPixels(segments);
+        }
     }
     const int32_t label = x < document.Labels.Width && y < document.Labels.Height
                               ? static_cast<int16_t>(document.Labels.Item0(x, y))

@@ -15,6 +15,7 @@
 #include "document/GelView.h"
 #include "document/Painting.h"
 #include "editing/LabelEdits.h"
+#include "editing/SpotTools.h"
 
 class QCursor;
 class QMdiSubWindow;
@@ -110,9 +111,15 @@ public:
     void HellMinus();
     void HellNorm();
 
-    // Mouse events on the picture, in widget pixels.
+    // Mouse events on the picture, in widget pixels. A click acts on the image pixel under
+    // it as the tool mode says: the profile line, the spot tools (SpotTools); the other
+    // modes do nothing yet. A move reads out the pixel under the pointer and, while a
+    // polygon is being drawn, draws its last segment to the pointer.
     void ImageMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, int X, int Y);
     void ImageMouseMove(Qt::MouseButtons buttons, int X, int Y);
+    // The double-click closes the polygon and runs the lasso tool of the mode on it. The
+    // mouse-down that follows it only prepares the next polygon.
+    void ImageDblClick();
 
     // The intensity profile: shows the profile window (made on first use), moves the
     // profile line to the pixel (x, y), and hides the window and removes the line when the
@@ -132,6 +139,8 @@ protected:
 private:
     void FormCreate();
     QString ZoomText() const;
+    // The spot tools on this gel, keeping its matchset in step when it belongs to one.
+    SpotTools Tools();
     // The columns of the profile line on row ProfileY, clipped to the image.
     PixelBox ProfileRow() const;
     // The part of the scroll box the picture can use at the box's current size.
