@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "SpotToolsSupport.h"
 #include "app/CommandTable.h"
 #include "app/GelImage.h"
 #include "app/HistoWin.h"
@@ -73,13 +74,6 @@ const QStringList PendingCommands = {
     // the spot info and spot search windows
     "AnalyseZeigen",
     "SpotSuchen",
-    // clicks of the editing tools
-    "EditTrennen",
-    "EditVerbind",
-    "EditNeu",
-    "EditLoeschen",
-    "EditZauber",
-    "BereichLoeschen",
     // marks
     "MarkGesaettigte",
     "MarkDruck",
@@ -182,6 +176,18 @@ void ProveTransform(Session& session, const char* command,
     QVERIFY(!document.SpotsValid);
     QCOMPARE(gel->Image()->size(), QSize(Trunc(gel->View().Zoom * document.ImgWidth()),
                                          Trunc(gel->View().Zoom * document.ImgHeight())));
+}
+
+// The active 120 x 100 gel with two rectangular spots a gap of six columns apart: 1 at
+// columns 20..29, 2 at 36..45, both on rows 20..29; the tool of `command` is chosen.
+TSpotWin* GelForTool(Session& session, const char* command) {
+    TSpotWin* gel = session.OpenGel("gel.bmp", 120, 100);
+    if (gel != nullptr) {
+        AddRectSpot(gel->Document(), 1, 20, 20, 29, 29);
+        AddRectSpot(gel->Document(), 2, 36, 20, 45, 29);
+        session.Trigger(command);
+    }
+    return gel;
 }
 
 // Gels larger than the workspace, so that no window is narrowed to its picture.
@@ -437,6 +443,71 @@ std::vector<CommandProof> Proofs() {
          [](Session& session) {
              ProveTransform(session, "VertikalSpiegeln",
                             [](int x, int y) { return QPoint(x, 99 - y); });
+         }},
+        {"EditLoeschen", "a click deletes the spot under it",
+         [](Session& session) {
+             TSpotWin* gel = GelForTool(session, "EditLoeschen");
+             QVERIFY(gel != nullptr);
+             ClickPixel(gel, 25, 25);
+             QCOMPARE(gel->Document().Labels.Item0(20, 20), uint16_t{0});
+             QCOMPARE(gel->Document().Spots.SpotX[1], int16_t{0});
+             QCOMPARE(gel->Document().Labels.Item0(40, 25), uint16_t{2});
+         }},
+        {"BereichLoeschen", "a polygon deletes every spot it touches",
+         [](Session& session) {
+             TSpotWin* gel = GelForTool(session, "BereichLoeschen");
+             QVERIFY(gel != nullptr);
+             DrawPolygon(gel, {{25, 10}, {40, 10}, {40, 22}, {25, 22}});
+             QCOMPARE(gel->Document().Labels.Item0(20, 29), uint16_t{0});
+             QCOMPARE(gel->Document().Labels.Item0(45, 29), uint16_t{0});
+             QCOMPARE(gel->Document().ExistingSpots(), 0);
+         }},
+        {"EditVerbind", "a polygon over two spots joins them",
+         [](Session& session) {
+             TSpotWin* gel = GelForTool(session, "EditVerbind");
+             QVERIFY(gel != nullptr);
+             DrawPolygon(gel, {{25, 22}, {40, 22}, {40, 27}, {25, 27}});
+             QCOMPARE(gel->Document().Labels.Item0(33, 25), uint16_t{1});
+             QCOMPARE(gel->Document().Labels.Item0(45, 29), uint16_t{1});
+             QCOMPARE(gel->Document().Spots.SpotX[2], int16_t{0});
+         }},
+        {"EditTrennen", "a line across a spot splits it in two",
+         [](Session& session) {
+             TSpotWin* gel = GelForTool(session, "EditTrennen");
+             QVERIFY(gel != nullptr);
+             DrawPolygon(gel, {{24, 15}, {24, 35}});
+             const GelDocument& document = gel->Document();
+             QCOMPARE(document.Labels.Item0(24, 25), uint16_t{0});
+             QVERIFY(document.Labels.Item0(21, 25) != 0);
+             QVERIFY(document.Labels.Item0(27, 25) != 0);
+             QVERIFY(document.Labels.Item0(21, 25) != document.Labels.Item0(27, 25));
+             QCOMPARE(document.SpotCount, 3);
+         }},
+        {"EditNeu", "a polygon on the background becomes a new spot",
+         [](Session& session) {
+             TSpotWin* gel = GelForTool(session, "EditNeu");
+             QVERIFY(gel != nullptr);
+             DrawPolygon(gel, {{60, 60}, {70, 60}, {70, 70}, {60, 70}});
+             QCOMPARE(gel->Document().Labels.Item0(65, 65), uint16_t{3});
+             QCOMPARE(gel->Document().SpotCount, 3);
+         }},
+        {"EditZauber", "a click on the darkest pixel of the gel makes a spot there",
+         [](Session& session) {
+             TSpotWin* gel = session.OpenGel("gel.bmp", 120, 100);
+             QVERIFY(gel != nullptr);
+             const TByteArray& raster = gel->Document().ImageData;
+             QPoint darkest(0, 0);
+             for (int y = 0; y < raster.Height; ++y) {
+                 for (int x = 0; x < raster.Width; ++x) {
+                     if (raster.Pixel0(x, y) < raster.Pixel0(darkest.x(), darkest.y())) {
+                         darkest = QPoint(x, y);
+                     }
+                 }
+             }
+             session.Trigger("EditZauber");
+             ClickPixel(gel, darkest.x(), darkest.y());
+             QCOMPARE(gel->Document().Labels.Item0(darkest.x(), darkest.y()), uint16_t{1});
+             QCOMPARE(gel->Document().SpotCount, 1);
          }},
         {"Deutsch", "the texts come from the German file",
          [](Session& session) {
