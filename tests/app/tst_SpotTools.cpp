@@ -4,15 +4,21 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "SpotToolsSupport.h"
 #include "app/GelImage.h"
 #include "app/SpotWin.h"
+#include "document/DemoGel.h"
+#include "document/SegFile.h"
 
 using namespace gelmira;
 using namespace gelmira::testing;
@@ -39,6 +45,54 @@ int PixelsOf(const GelDocument& document, uint16_t spot) {
         count += document.Labels.Data[i] == spot ? 1 : 0;
     }
     return count;
+}
+
+// Writes the 120 x 100 demo gel as `path` with an analysis of five rectangular spots: 1 and
+// 2 on rows 10..19, six columns apart; 3 and 4 on rows 35..44, two columns apart; 5 at
+// columns 70..79, rows 70..79. The result is the darkest pixel of the background.
+QPoint SaveGelWithFiveSpots(const std::string& path) {
+    SaveBmp(path, MakeDemoGel(120, 100));
+    ScriptedUserInterface ui;
+    NoProgress progress;
+    GelDocument document;
+    document.Open(path, ui, progress);
+    AddRectSpot(document, 1, 10, 10, 19, 19);
+    AddRectSpot(document, 2, 26, 10, 35, 19);
+    AddRectSpot(document, 3, 50, 35, 59, 44);
+    AddRectSpot(document, 4, 62, 35, 71, 44);
+    AddRectSpot(document, 5, 70, 70, 79, 79);
+    document.SpotsValid = false;
+    document.Save(ui, progress);
+    QPoint darkest(0, 0);  // background
+    const TByteArray& raster = document.ImageData;
+    for (int y = 0; y < raster.Height; ++y) {
+        for (int x = 0; x < raster.Width; ++x) {
+            if (document.Labels.Item0(x, y) == 0 &&
+                raster.Pixel0(x, y) < raster.Pixel0(darkest.x(), darkest.y())) {
+                darkest = QPoint(x, y);
+            }
+        }
+    }
+    return darkest;
+}
+
+// Image, analysis and spot list of a saved gel; the analysis without its dates (bytes 8
+// to 23), which every save renews.
+std::string SavedFiles(const std::string& image) {
+    std::string seg = ReadFileBytes(SegFileName(image));
+    if (seg.size() >= 24) {
+        std::fill(seg.begin() + 8, seg.begin() + 24, '\0');
+    }
+    return ReadFileBytes(image) + "|" + seg + "|" + ReadFileBytes(SpotListFileName(image));
+}
+
+// The clicks of a polygon without moves in between, as an edit list gives them: a click on
+// every point, the last one a double-click.
+void ClickPolygon(TSpotWin* gel, const std::vector<QPoint>& points) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        ClickPixel(gel, points[i].x(), points[i].y());
+    }
+    DoubleClickPixel(gel, points.back().x(), points.back().y());
 }
 
 // Whether the screen shows red outline pixels on the widget pixels of image pixels
@@ -281,6 +335,78 @@ private slots:
         QCOMPARE(gel_->View().PolyPoints[1].X, 64);
         QCOMPARE(gel_->View().PolyPoints[1].Y, 12);
         QCOMPARE(ui_.Asked.size(), std::size_t{0});
+    }
+
+    // An edit list run through gelmira-cli edit saves the same files as the same clicks in
+    // the window followed by the save command.
+    void editListGivesTheFilesOfTheWindowsClicks() {
+        TempDir windowDir;
+        TempDir cliDir;
+        const std::string windowGel = windowDir.File("gel.bmp");
+        const std::string cliGel = cliDir.File("gel.bmp");
+        const QPoint dark = SaveGelWithFiveSpots(windowGel);
+        SaveGelWithFiveSpots(cliGel);
+        QCOMPARE(SavedFiles(cliGel), SavedFiles(windowGel));
+
+        const std::string edits = cliDir.File("edits.txt");
+        WriteFileBytes(edits, "# hand corrections\n"
+                              "delete 15 15\n"
+                              "add 40 25 46 25 46 31 40 31\n"
+                              "join 55 38 66 38 66 41 55 41\n"
+                              "split 30 5 30 25\n"
+                              "undo\n"
+                              "wand " + std::to_string(dark.x()) + " " +
+                                  std::to_string(dark.y()) + "\n"
+                              "area 38 23 48 23 48 33 38 33\n"
+                              "rotate cw\n"
+                              "delete 84 30\n");
+        QProcess cli;
+        cli.start(GELMIRA_CLI, {QString::fromStdString("edit"), QString::fromStdString(cliGel),
+                                QString::fromStdString(edits)});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(cli.readAllStandardError(), QByteArray());
+
+        QVERIFY(win_->OpenImage(QString::fromStdString(windowGel)));
+        gel_ = win_->ActiveGel();
+        QVERIFY(gel_ != nullptr);
+        const auto changes = [this](const std::vector<uint16_t>& before) {
+            return LabelsOf(Document()) != before;
+        };
+        std::vector<uint16_t> before = LabelsOf(Document());
+        win_->Action("EditLoeschen")->trigger();
+        ClickPixel(gel_, 15, 15);
+        QVERIFY(changes(before));
+        before = LabelsOf(Document());
+        win_->Action("EditNeu")->trigger();
+        ClickPolygon(gel_, {{40, 25}, {46, 25}, {46, 31}, {40, 31}});
+        QVERIFY(changes(before));
+        before = LabelsOf(Document());
+        win_->Action("EditVerbind")->trigger();
+        ClickPolygon(gel_, {{55, 38}, {66, 38}, {66, 41}, {55, 41}});
+        QVERIFY(changes(before));
+        before = LabelsOf(Document());
+        win_->Action("EditTrennen")->trigger();
+        ClickPolygon(gel_, {{30, 5}, {30, 25}});
+        QVERIFY(changes(before));
+        win_->Action("Undo")->trigger();
+        QCOMPARE(LabelsOf(Document()), before);
+        win_->Action("EditZauber")->trigger();
+        ClickPixel(gel_, dark.x(), dark.y());
+        QVERIFY(changes(before));
+        before = LabelsOf(Document());
+        win_->Action("BereichLoeschen")->trigger();
+        ClickPolygon(gel_, {{38, 23}, {48, 23}, {48, 33}, {38, 33}});
+        QVERIFY(changes(before));
+        win_->Action("Drehen90imUZS")->trigger();
+        before = LabelsOf(Document());
+        win_->Action("EditLoeschen")->trigger();
+        ClickPixel(gel_, 84, 30);
+        QVERIFY(changes(before));
+        QCOMPARE(ui_.Asked.size(), std::size_t{0});
+        win_->Action("DateiSichern")->trigger();
+
+        QCOMPARE(SavedFiles(windowGel), SavedFiles(cliGel));
     }
 
     // The tools of later work leave the gel alone: clicks, moves and double-clicks change
