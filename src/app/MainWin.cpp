@@ -585,8 +585,8 @@ bool TMainWin::InOpenMatchset(const GelDocument& document) const {
 }
 
 MatchsetEdits* TMainWin::MatchsetLink(const GelDocument& /*document*/) {
-    // The matchset keeps no landmarks or match rows yet, so the spot tools have nothing to
-    // keep in step and no spot to spare.
+    // The matchset keeps no landmarks or match rows yet: no spot is a landmark, and the spot
+    // tools have no rows to keep in step.
     return nullptr;
 }
 
