@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace gelmira {
 
@@ -76,6 +78,138 @@ double Now() {
     const std::tm local = LocalNow();
     const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
     return Today() + seconds / 86400.0;
+}
+
+namespace {
+
+struct DateField {
+    int Value = 0;
+    int Digits = 0;
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The numbers of a date text: fields of digits, one separator between each two, blanks
+// around any of them. Nothing when anything else is in the text, or a field is empty.
+std::optional<std::vector<DateField>> DateFields(std::string_view text, char separator) {
+    std::vector<DateField> fields;
+    std::size_t at = 0;
+    // A blank that separates the fields is not skipped as a blank around them.
+    const auto skipBlanks = [&] {
+        while (at < text.size() && IsBlank(text[at]) && text[at] != separator) {
+            ++at;
+        }
+    };
+    for (;;) {
+        skipBlanks();
+        DateField field;
+        // More than four digits is no date field; stopping early keeps the value small.
+        while (at < text.size() && IsDigit(text[at]) && field.Digits <= 4) {
+            field.Value = field.Value * 10 + (text[at] - '0');
+            ++field.Digits;
+            ++at;
+        }
+        if (field.Digits == 0 || field.Digits > 4 || fields.size() == 3) {
+            return std::nullopt;
+        }
+        fields.push_back(field);
+        skipBlanks();
+        if (at == text.size()) {
+            return fields;
+        }
+        if (text[at] != separator) {
+            return std::nullopt;
+        }
+        ++at;
+    }
+}
+
+// The year a two-digit year names: the one with those last digits from currentYear - 50
+// to currentYear + 49.
+int FullYear(int twoDigits, int currentYear) {
+    const int lowest = currentYear - 50;
+    int year = lowest - (lowest % 100 + 100) % 100 + twoDigits;
+    if (year < lowest) {
+        year += 100;
+    }
+    return year;
+}
+
+}  // namespace
+
+std::optional<double> ParseShortDate(std::string_view text, const ShortDateFormat& format,
+                                     int currentYear) {
+    const std::optional<std::vector<DateField>> fields = DateFields(text, format.Separator);
+    if (!fields || fields->size() < 2) {
+        return std::nullopt;
+    }
+    // The fields in the order day, month, year; with two fields the year is left out.
+    DateField day, month, year{currentYear, 4};
+    const std::vector<DateField>& f = *fields;
+    const bool withYear = f.size() == 3;
+    switch (format.Order) {
+        case DateOrder::DayMonthYear:
+            day = f[0];
+            month = f[1];
+            if (withYear) {
+                year = f[2];
+            }
+            break;
+        case DateOrder::MonthDayYear:
+            month = f[0];
+            day = f[1];
+            if (withYear) {
+                year = f[2];
+            }
+            break;
+        case DateOrder::YearMonthDay:
+            if (withYear) {
+                year = f[0];
+            }
+            month = f[withYear ? 1 : 0];
+            day = f[withYear ? 2 : 1];
+            break;
+    }
+    if (day.Digits > 2 || month.Digits > 2 || (year.Digits != 2 && year.Digits != 4)) {
+        return std::nullopt;
+    }
+    const CivilDate date{year.Digits == 2 ? FullYear(year.Value, currentYear) : year.Value,
+                         month.Value, day.Value};
+    if (!IsValidCivil(date)) {
+        return std::nullopt;
+    }
+    return DateFromCivil(date);
+}
+
+std::optional<double> ParseShortDate(std::string_view text, const ShortDateFormat& format) {
+    return ParseShortDate(text, format, CivilFromDate(Today()).Year);
+}
+
+std::string ShortDateText(double date, const ShortDateFormat& format) {
+    // The fraction is the time of day also before 1899, where the day count is negative:
+    // -1.25 is 29 December 1899, 6:00.
+    const CivilDate day = CivilFromDate(std::isfinite(date) ? std::trunc(date) : date);
+    const char* twoDigits = format.LeadingZeros ? "%02d" : "%d";
+    char dayText[8], monthText[8], yearText[8];
+    std::snprintf(dayText, sizeof(dayText), twoDigits, day.Day);
+    std::snprintf(monthText, sizeof(monthText), twoDigits, day.Month);
+    std::snprintf(yearText, sizeof(yearText), "%04d", day.Year);
+    const std::string s(1, format.Separator);
+    switch (format.Order) {
+        case DateOrder::MonthDayYear:
+            return monthText + s + dayText + s + yearText;
+        case DateOrder::YearMonthDay:
+            return yearText + s + monthText + s + dayText;
+        case DateOrder::DayMonthYear:
+            break;
+    }
+    return dayText + s + monthText + s + yearText;
 }
 
 }  // namespace gelmira

@@ -44,4 +44,20 @@ std::string CompanionFileName(const std::string& path, const std::string& extens
     return path + "." + extension;
 }
 
+bool IsValidImageFileName(const std::string& path) {
+    if (path.find_first_of("*?") != std::string::npos) {
+        return false;
+    }
+    const SplitPathResult split = SplitPath(path);
+    if (split.Name.empty() && split.Ext.empty()) {
+        return false;
+    }
+    // Characters, not bytes: a continuation byte of UTF-8 (10xxxxxx) starts none.
+    std::size_t characters = 0;
+    for (const char c : path) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return characters < 256;
+}
+
 }  // namespace gelmira

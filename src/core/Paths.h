@@ -20,4 +20,9 @@ SplitPathResult SplitPath(const std::string& path);
 // the name of another file there.
 std::string CompanionFileName(const std::string& path, const std::string& extension);
 
+// Whether `path` (UTF-8) may name an image file: it holds no "*" and no "?", the part after
+// its last separator is not empty ("/gels/" names a folder) and it is shorter than 256
+// characters.
+bool IsValidImageFileName(const std::string& path);
+
 }  // namespace gelmira
