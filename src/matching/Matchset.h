@@ -87,10 +87,15 @@ int32_t FindRow(const MatchType& matchset, int32_t image, int32_t spot);
 // statuses: of `spot`, then of every gel's entry in those rows. With 0 the spot leaves its
 // row.
 void ReplaceSpotInRows(MatchType& matchset, int32_t image, int32_t spot, int32_t newSpot);
-// The first row whose entries for gels 1..ImageCount are all 0; else a new row at the end.
+// The first row after the landmark rows whose entries for gels 1..ImageCount are all 0;
+// else a new row at the end, its entries 0; 0 when all MaxMatchRows rows are in use.
 int32_t FreeRow(MatchType& matchset);
 // The status a spot's rows give it: Unassigned in no row, Unpaired alone in its row, Paired
 // with partners. Written (and reported through StatusChanged) only when it differs.
 void RefreshStatus(MatchType& matchset, int32_t image, int32_t spot);
+
+// Takes attributes 2 to 4 of SpotData and all of SpotValues for gel `image` from the gel's
+// spot table, for every spot number 1..MaxSpots; the statuses stay.
+void SnapshotSpots(MatchType& matchset, int32_t image, const GelDocument& gel);
 
 }  // namespace gelmira
