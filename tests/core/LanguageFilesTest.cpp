@@ -118,6 +118,25 @@ constexpr std::string_view MessageKeys[] = {
     // Saving and opening: an analysis file that is a symbolic link, too little memory.
     "DateiIstSymlink",
     "ZuWenigSpeicher",
+    // The matchset file refused, with its reasons; a gel of a matchset that cannot be
+    // opened; saves of a matchset refused before anything is written; a gel added twice.
+    "MatchDateiBeschädigt",
+    "MatchGrößeFalsch",
+    "MatchZeilenUngültig",
+    "MatchSpotzahlUngültig",
+    "MatchSpotnummerUngültig",
+    "MatchStatusUngültig",
+    "MatchBildnameUngültig",
+    "MatchBildDoppelt",
+    "MatchsetBildFehlt",
+    "PfadZuLangFürMatchset",
+    "BilderGleicheDatei",
+    "MatchsetDateiBelegt",
+    "BildSchonImMatchset",
+    // The image attributes dialog: a new name that another open gel has, or whose files
+    // exist already.
+    "BildSchonGeöffnet",
+    "DateienSchonVorhanden",
     // Component texts that code looks up itself: the transform status texts and the
     // quantification dialog's test-field caption.
     "QuantDlg.Panel1",
@@ -134,6 +153,7 @@ constexpr std::string_view MessageKeys[] = {
     "PrnForm",
     "HistoWin",
     "SpotSuchen",
+    "AttrForm",
 };
 
 std::string ReadBytes(const std::filesystem::path& path) {
