@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include "document/BmpFile.h"
 #include "document/DemoGel.h"
 #include "document/GelDocument.h"
+#include "document/Measurements.h"
 #include "document/SegFile.h"
+#include "editing/Marks.h"
 
 namespace gelmira::cli {
 
@@ -67,18 +70,6 @@ std::string DateText(double date) {
     char time[16];
     std::snprintf(time, sizeof(time), " %02ld:%02ld", seconds / 3600, seconds / 60 % 60);
     return text + std::string(time);
-}
-
-// The spot list for a terminal: LF line ends instead of CR LF.
-std::string TerminalList(const std::string& list) {
-    std::string text;
-    text.reserve(list.size());
-    for (const char c : list) {
-        if (c != '\r') {
-            text += c;
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -194,20 +185,81 @@ int RunInfo(const std::vector<std::string>& images, const CliContext& context) {
     return result;
 }
 
+struct SpotsOptions {
+    bool Marked = false;  // only the spots marked for print
+    bool Marks = false;   // with the columns of the marks
+    std::string Image;
+};
+
+// The options and exactly one image, in any order; after "--" every argument is a file.
+bool ParseSpots(const std::vector<std::string>& arguments, SpotsOptions& options,
+                std::ostream& err) {
+    std::vector<std::string> images;
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            images.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--marked") {
+            options.Marked = true;
+        } else if (argument == "--marks") {
+            options.Marks = true;
+        } else {
+            err << "gelmira-cli spots: unknown option " << argument << '\n';
+            return false;
+        }
+    }
+    if (images.size() != 1) {
+        err << "gelmira-cli spots: give exactly one image\n";
+        return false;
+    }
+    options.Image = images[0];
+    return true;
+}
+
+// The spot list for a terminal, with LF line ends: the lines of the .TXT file, of every
+// spot or of those marked for print as the printed list of marked spots selects them, and
+// with the marks as four more columns on request.
+std::string SpotsText(const GelDocument& document, const SpotsOptions& options) {
+    std::string text = SpotListHeader;
+    if (options.Marks) {
+        text += "\tprint\tcalib\tmarker PI\tmarker Mol.Wgt.";
+    }
+    text += '\n';
+    const TSpotTable& spots = document.Spots;
+    const MarkerScale scale(document);
+    for (int spot = 1; spot <= std::min<int32_t>(document.SpotCount, MaxSpots); ++spot) {
+        if (spots.SpotX[spot] <= 0 ||
+            (options.Marked && !HasMark(document, MarkKind::Print, spot))) {
+            continue;
+        }
+        text += SpotListLine(document, scale, spot);
+        if (options.Marks) {
+            // The entered values with the decimals the pI dialog shows them with.
+            text += '\t' + std::to_string(spots.SpotPrint[spot]) + '\t' +
+                    std::to_string(spots.SpotCalib[spot]) + '\t' +
+                    SpotListNumber(spots.SpotPI[spot], 3) + '\t' +
+                    SpotListNumber(spots.SpotMW[spot], 3);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 int RunSpots(const std::vector<std::string>& arguments, const CliContext& context) {
-    if (arguments.size() != 1) {
-        context.Err << "gelmira-cli spots: give exactly one image\n";
+    SpotsOptions options;
+    if (!ParseSpots(arguments, options, context.Err)) {
         return ExitUsage;
     }
-    const std::string& image = arguments[0];
+    const std::string& image = options.Image;
     const bool listed = ForImage(image, context, [&] {
         CliUserInterface ui(context.Language, context.Err, image);
         Workspace workspace;
         if (OpenGel(workspace, image, ui) != OpenResult::Opened) {
             return false;
         }
-        const GelDocument& document = *workspace.Gels().back();
-        context.Out << TerminalList(SpotListText(document));
+        context.Out << SpotsText(*workspace.Gels().back(), options);
         return true;
     });
     return listed ? ExitOk : ExitFailed;
@@ -254,10 +306,15 @@ constexpr Command CommandTable[] = {
     {"info", "IMAGE.bmp...", "show size, grey range, dates and analysis of each gel image",
      "Shows size, grey range, dates, detection parameters and spot counts of each gel image.\n",
      "", RunInfo},
-    {"spots", "IMAGE.bmp", "print the spot list of a gel image",
+    {"spots", "[--marked] [--marks] IMAGE.bmp", "print the spot list of a gel image",
      "Prints the spot list of a gel image: the columns of its .TXT file, one spot a line,\n"
      "with LF line ends.\n",
-     "", RunSpots},
+     "  --marked         only the spots marked for print (\"Zum Druck\"), as the printed\n"
+     "                   list of marked spots has them\n"
+     "  --marks          four more columns: print and calib, the print and calibration\n"
+     "                   marks (0 or 1); marker PI and marker Mol.Wgt., the values entered\n"
+     "                   for marker spots (0 for none), with 3 decimals and a decimal comma\n",
+     RunSpots},
     {"demo", "OUT.bmp", "write a synthetic demo gel",
      "Writes a synthetic demo gel of 600 x 500 pixels to OUT.bmp.\n", "", RunDemo},
     {"rotate", "{180|cw|ccw|mirror-h|mirror-v} IMAGE.bmp...",

@@ -359,32 +359,36 @@ std::string SpotListNumber(float value, int decimals) {
     return text;
 }
 
+std::string SpotListLine(const GelDocument& document, const MarkerScale& scale, int32_t spot) {
+    std::string line = std::to_string(spot);
+    line += '\t';
+    line += std::to_string(document.Spots.SpotX[spot]);
+    line += '\t';
+    line += std::to_string(document.Spots.SpotY[spot]);
+    line += '\t';
+    line += std::to_string(document.Spots.SpotFlag[spot]);
+    line += '\t';
+    line += SpotListNumber(document.Spots.SpotArea[spot], 2);
+    line += '\t';
+    line += SpotListNumber(document.Spots.SpotInten[spot], 2);
+    line += '\t';
+    line += SpotListNumber(Guete(document, spot), 2);
+    line += '\t';
+    line += SpotListNumber(scale.PI(spot), 1);
+    line += '\t';
+    line += SpotListNumber(scale.MG(spot), 1);
+    return line;
+}
+
 std::string SpotListText(const GelDocument& document) {
-    std::string text = "Spot #\tx\ty\tflg\tArea\tInten\tQuality\tPI\tMol.Wgt.\r\n";
-    const SpotRow<int16_t>& x = document.Spots.SpotX;
+    std::string text = SpotListHeader;
+    text += "\r\n";
     const MarkerScale scale(document);
     for (int spot = 1; spot <= std::min<int32_t>(document.SpotCount, MaxSpots); ++spot) {
-        if (x[spot] <= 0) {
-            continue;
+        if (document.Spots.SpotX[spot] > 0) {
+            text += SpotListLine(document, scale, spot);
+            text += "\r\n";
         }
-        text += std::to_string(spot);
-        text += '\t';
-        text += std::to_string(x[spot]);
-        text += '\t';
-        text += std::to_string(document.Spots.SpotY[spot]);
-        text += '\t';
-        text += std::to_string(document.Spots.SpotFlag[spot]);
-        text += '\t';
-        text += SpotListNumber(document.Spots.SpotArea[spot], 2);
-        text += '\t';
-        text += SpotListNumber(document.Spots.SpotInten[spot], 2);
-        text += '\t';
-        text += SpotListNumber(Guete(document, spot), 2);
-        text += '\t';
-        text += SpotListNumber(scale.PI(spot), 1);
-        text += '\t';
-        text += SpotListNumber(scale.MG(spot), 1);
-        text += "\r\n";
     }
     return text;
 }

@@ -26,6 +26,8 @@
 
 namespace gelmira {
 
+class MarkerScale;
+
 constexpr std::ptrdiff_t SegHeaderSize = 51284;     // bytes before the label map
 constexpr std::ptrdiff_t PasSegHeaderSize = 51301;  // the same in the older format
 
@@ -79,6 +81,10 @@ bool WriteSegFile(BinaryFile& file, const GelDocument& document);
 // number, x, y, flag, area, intensity, quality, pI and molecular weight, TAB-separated,
 // CR LF line ends, decimal commas.
 std::string SpotListText(const GelDocument& document);
+// Its header and the line of one existing spot, both without the line end; `scale` holds
+// the markers of `document`.
+inline constexpr const char* SpotListHeader = "Spot #\tx\ty\tflg\tArea\tInten\tQuality\tPI\tMol.Wgt.";
+std::string SpotListLine(const GelDocument& document, const MarkerScale& scale, int32_t spot);
 bool WriteSpotList(BinaryFile& file, const GelDocument& document);
 
 // A spot-list number: fixed-point with `decimals` decimals, a comma for the decimal point,
