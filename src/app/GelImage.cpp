@@ -22,6 +22,8 @@ TGelImage::TGelImage(QWidget* parent) : QWidget(parent) {
 
 void TGelImage::SetRaster(const TByteArray& raster) {
     picture_.SetRaster(raster);
+    // A new raster has new places; the tags of the old one mean nothing there.
+    tags_.clear();
     update();
 }
 
@@ -51,7 +53,47 @@ void TGelImage::paintEvent(QPaintEvent* event) {
     for (const QRect& exposed : event->region()) {
         picture_.Paint(painter, exposed, zoom_);
     }
+    PaintTags(painter, event->region().boundingRect());
     PaintPolygon(painter);
+}
+
+void TGelImage::DrawTag(int32_t x, int32_t y) {
+    if (!tags_.contains(QPoint(x, y))) {
+        tags_.append(QPoint(x, y));
+        RepaintPixels(TagSquare(x, y));
+    }
+}
+
+void TGelImage::EraseTag(int32_t x, int32_t y) {
+    if (tags_.removeAll(QPoint(x, y)) > 0) {
+        RepaintPixels(TagSquare(x, y));
+    }
+}
+
+void TGelImage::DropTagsIn(const PixelBox& rect) {
+    tags_.removeIf([&rect](const QPoint& tag) {
+        const PixelBox square = TagSquare(tag.x(), tag.y());
+        return square.Left <= rect.Right && rect.Left <= square.Right &&
+               square.Top <= rect.Bottom && rect.Top <= square.Bottom;
+    });
+}
+
+void TGelImage::PaintTags(QPainter& painter, const QRect& exposed) const {
+    if (tags_.isEmpty()) {
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(TagRimColour), 0));
+    painter.setBrush(QColor(TagColour));
+    for (const QPoint& tag : tags_) {
+        const QRect square = GelPicture::SurfaceRect(TagSquare(tag.x(), tag.y()), zoom_);
+        if (square.intersects(exposed)) {
+            // The rim is drawn on the square's last row and column as well: the ellipse of a
+            // rectangle one pixel smaller fills the square.
+            painter.drawEllipse(square.adjusted(0, 0, -1, -1));
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
 }
 
 void TGelImage::PaintPolygon(QPainter& painter) const {

@@ -1,9 +1,11 @@
 #pragma once
 
 // The picture of a gel window: the gel picture (raster through the grey map, outlines on
-// top; see GelPicture) shown at the zoomed size, and over it the polygon being drawn with a
-// lasso tool.
+// top; see GelPicture) shown at the zoomed size, and over it the tags of spots and the
+// polygon being drawn with a lasso tool.
 
+#include <QList>
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
@@ -18,6 +20,11 @@ struct TByteArray;
 
 // The colour of the polygon being drawn.
 inline constexpr QRgb RubberBandColour = qRgb(0, 255, 255);
+// A tag is a yellow disc with a black rim.
+inline constexpr QRgb TagColour = qRgb(255, 255, 0);
+inline constexpr QRgb TagRimColour = qRgb(0, 0, 0);
+// How far a tag reaches from its pixel in image pixels: it covers a 7 x 7 square.
+inline constexpr int32_t TagRadius = 3;
 
 class TGelImage : public QWidget {
     Q_OBJECT
@@ -50,6 +57,21 @@ public:
     // all of the visible picture after a new colour table.
     void RepaintPixels(const PixelBox& rect);
 
+    // Tags: discs over the 7 x 7 image pixels around pixel (x, y), scaled with the picture.
+    // Like the polygon they are painted over the picture, never into it, so taking one away
+    // repaints its square without it and leaves the tags beside it whole. Drawing a tag
+    // twice at the same pixel gives one tag.
+    void DrawTag(int32_t x, int32_t y);
+    void EraseTag(int32_t x, int32_t y);
+    // Forgets, without repainting, the tags whose square meets `rect`: what they marked
+    // there has changed.
+    void DropTagsIn(const PixelBox& rect);
+    // The pixels of the tags shown, in the order they were drawn.
+    const QList<QPoint>& Tags() const { return tags_; }
+    static PixelBox TagSquare(int32_t x, int32_t y) {
+        return {x - TagRadius, y - TagRadius, x + TagRadius, y + TagRadius};
+    }
+
     const QImage& Picture() const { return picture_.Picture(); }
     const QImage& Overlay() const { return picture_.Overlay(); }
 
@@ -70,8 +92,10 @@ protected:
 
 private:
     void PaintPolygon(QPainter& painter) const;
+    void PaintTags(QPainter& painter, const QRect& exposed) const;
 
     GelPicture picture_;
+    QList<QPoint> tags_;
     const GelView* polygon_ = nullptr;
     float zoom_ = 1.0f;
     bool coloursChanged_ = false;

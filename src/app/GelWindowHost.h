@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 #include "editing/ToolMode.h"
@@ -45,6 +46,13 @@ public:
 
     // The user closed the profile window: back to showing spot data.
     virtual void ShowAnalysis() = 0;
+
+    // Shows the measurements of an existing spot of an up-to-date spot table in the spot
+    // data window.
+    virtual void ShowSpotInfo(const GelDocument& document, int32_t spot) = 0;
+    // Asks for the pI and molecular weight of a marker spot, showing `pi` and `mw` first:
+    // true when the user confirmed, and then the values entered.
+    virtual bool AskMarkerValues(float& pi, float& mw) = 0;
 
     // The gel window is being freed; its document goes after it.
     virtual void GelWindowDestroyed(TSpotWin* gel) = 0;

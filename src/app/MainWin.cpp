@@ -28,14 +28,18 @@
 #include "app/HelpWin.h"
 #include "app/InfoForm.h"
 #include "app/Language.h"
+#include "app/PiForm.h"
 #include "app/QtUserInterface.h"
 #include "app/QuantDlg.h"
+#include "app/SpotInfoWin.h"
 #include "app/SpotWin.h"
 #include "app/StatusPanel.h"
 #include "app/StatusProgress.h"
+#include "app/SuchenWin.h"
 #include "app/ToolCursors.h"
 #include "app/ToolIcons.h"
 #include "document/GelDocument.h"
+#include "document/SpotInfo.h"
 
 namespace gelmira {
 
@@ -129,6 +133,8 @@ TMainWin::~TMainWin() {
     // The gel windows are freed while the window they report to still exists, also those
     // that have closed and only wait to be freed: the MDI area no longer lists them.
     destroying_ = true;
+    // The spot data window goes with the main window's widgets, after its gels.
+    disconnect(spotInfoWin_, nullptr, this, nullptr);
     const std::vector<GelDocument*> documents = documents_.Gels();
     for (const GelDocument* document : documents) {
         TSpotWin* gel = gelWindows_.value(document);
@@ -436,6 +442,19 @@ void TMainWin::createDialogs() {
     quantDlg_ = new TQuantDlg(lang_, this);
     infoForm_ = new TInfoForm(this);
     helpWin_ = new THelpWin(this);
+    piForm_ = new TPiForm(this);
+
+    spotInfoWin_ = new TSpotInfoWin(this);
+    // Showing a spot leaves the gel active for the next click.
+    spotInfoWin_->setAttribute(Qt::WA_ShowWithoutActivating);
+    connect(spotInfoWin_, &TSpotInfoWin::Hidden, this, &TMainWin::spotInfoHidden);
+    suchenWin_ = new TSuchenWin(this);
+    suchenWin_->SetUserInterface(ui_);
+    connect(suchenWin_, &TSuchenWin::SpotRequested, this, [this](qint64 number) {
+        if (TSpotWin* gel = ActiveGel()) {
+            gel->SpotSuchen(number);
+        }
+    });
 }
 
 void TMainWin::mirrorCommand(QAction* command) {
@@ -479,11 +498,13 @@ QAction* TMainWin::Action(const QString& name) const {
 }
 
 QList<QObject*> TMainWin::LanguageForms() const {
-    return {const_cast<TMainWin*>(this), quantDlg_, infoForm_, helpWin_};
+    return {const_cast<TMainWin*>(this), quantDlg_, piForm_, infoForm_, suchenWin_, spotInfoWin_,
+            helpWin_};
 }
 
 void TMainWin::SetUserInterface(UserInterface* ui) {
     ui_ = ui != nullptr ? ui : messageBoxes_.get();
+    suchenWin_->SetUserInterface(ui_);
 }
 
 void TMainWin::SetStatusLine(Progress* progress) {
@@ -592,6 +613,46 @@ MatchsetEdits* TMainWin::MatchsetLink(const GelDocument& /*document*/) {
 
 void TMainWin::ShowAnalysis() {
     Action("AnalyseZeigen")->trigger();
+}
+
+void TMainWin::ShowSpotInfo(const GelDocument& document, int32_t spot) {
+    const QString point = Locale().decimalPoint();
+    const char separator = point.size() == 1 ? point.at(0).toLatin1() : '.';
+    spotInfoWin_->ShowValues(SpotInfoValues(document, spot, separator));
+    showMatchLines(document, spot);
+    if (!spotInfoPlaced_) {
+        // At the top right of the workspace, where it covers the least of the gels.
+        spotInfoWin_->adjustSize();
+        const QRect area = workspace_->viewport()->rect();
+        const QPoint corner = workspace_->viewport()->mapToGlobal(area.topRight());
+        spotInfoWin_->move(corner.x() - spotInfoWin_->frameGeometry().width(), corner.y());
+        spotInfoPlaced_ = true;
+    }
+    spotInfoWin_->show();
+    spotInfoWin_->raise();
+}
+
+void TMainWin::showMatchLines(const GelDocument& /*document*/, int32_t /*spot*/) {
+    // The matchset keeps no match rows or statuses yet, so no gel is matched.
+    const QString none = Lookup("KeinMatchset");
+    spotInfoWin_->ShowMatchLines(none, none, none);
+}
+
+void TMainWin::spotInfoHidden() {
+    for (TSpotWin* gel : GelWindows()) {
+        gel->HideShownSpot();
+    }
+}
+
+bool TMainWin::AskMarkerValues(float& pi, float& mw) {
+    piForm_->SetUserInterface(&Ui());
+    piForm_->SetValues(pi, mw);
+    if (runDialog(*piForm_) != QDialog::Accepted) {
+        return false;
+    }
+    pi = piForm_->Pi();
+    mw = piForm_->Mw();
+    return true;
 }
 
 void TMainWin::placeGelWindow(QMdiSubWindow* window, int slot) {

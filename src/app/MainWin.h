@@ -22,6 +22,7 @@
 #include "core/Interaction.h"
 #include "core/StringHashtable.h"
 #include "document/LabelUndo.h"
+#include "editing/Marks.h"
 #include "matching/Workspace.h"
 
 class QAction;
@@ -46,7 +47,10 @@ class TQuantDlg;
 class TFileDialog;
 class THelpWin;
 class TInfoForm;
+class TPiForm;
+class TSpotInfoWin;
 class TSpotWin;
+class TSuchenWin;
 
 enum class Language { German = 1, English = 2 };
 
@@ -108,6 +112,9 @@ public:
     TInfoForm* InfoForm() const { return infoForm_; }
     TQuantDlg* QuantDlg() const { return quantDlg_; }
     THelpWin* HelpWin() const { return helpWin_; }
+    TPiForm* PiForm() const { return piForm_; }
+    TSpotInfoWin* SpotInfoWin() const { return spotInfoWin_; }
+    TSuchenWin* SuchenWin() const { return suchenWin_; }
     // The forms the language relabels, in order.
     QList<QObject*> LanguageForms() const;
 
@@ -126,6 +133,11 @@ public:
     bool InOpenMatchset(const GelDocument& document) const override;
     MatchsetEdits* MatchsetLink(const GelDocument& document) override;
     void ShowAnalysis() override;
+    // Fills the spot data window, numbers with the decimal separator of the language, and
+    // shows it.
+    void ShowSpotInfo(const GelDocument& document, int32_t spot) override;
+    // Runs the pI and molecular-weight dialog.
+    bool AskMarkerValues(float& pi, float& mw) override;
     // Its document is closed once the window is gone.
     void GelWindowDestroyed(TSpotWin* gel) override;
 
@@ -157,6 +169,10 @@ public:
     void WindowArrangeExecute();
     void WindowCloseExecute();
     void WindowMinimizeAllExecute();
+    void DelGesaettigteExecute();
+    void DelDruckExecute();
+    void DelEichspotsExecute();
+    void DelPiMolExecute();
     void InhaltClick();
     void Info1Click();
 
@@ -205,17 +221,26 @@ private:
     void zoomTo(const std::optional<float>& zoom);
     void applyZoom(int percent);
     QString runFileDialog(TFileDialog& dialog);
+    int runDialog(QDialog& dialog);
+    // Clears one kind of mark of every spot of the active gel once the user confirms the
+    // question `key`; the tags of the mode follow.
+    void clearMarksOfActiveGel(MarkKind kind, const char* key);
+    // The three match lines of the spot data window for a spot of `document`.
+    void showMatchLines(const GelDocument& document, int32_t spot);
+    // The spot data window was hidden: no gel shows a spot any more.
+    void spotInfoHidden();
     void tileWindows(Qt::Orientation orientation);
     // Sizes and places a gel window in the visible workspace at cascade position `slot`:
     // the whole picture when it fits, else as much of the workspace as the position leaves.
     void placeGelWindow(QMdiSubWindow* window, int slot);
 
-    // Hooks of the tool-mode changes for the spot info, search and graph windows and the
-    // match status window.
-    void hideSpotInfoWindows() {}
+    // Leaving the show tool hides the spot data and spot search windows.
+    void hideSpotInfoWindows();
+    void showSpotSearchWindow();
+    // Hooks of the tool-mode changes for the spot graph windows and the match status
+    // window.
     void closeSpotGraphWindows() {}
     void refreshMatchStatusGrid(TSpotWin* /*gel*/) {}
-    void showSpotSearchWindow() {}
     void saveSettings() {}
     void closeMatchset() {}
 
@@ -253,6 +278,10 @@ private:
     TQuantDlg* quantDlg_ = nullptr;
     TInfoForm* infoForm_ = nullptr;
     THelpWin* helpWin_ = nullptr;
+    TPiForm* piForm_ = nullptr;
+    TSpotInfoWin* spotInfoWin_ = nullptr;
+    TSuchenWin* suchenWin_ = nullptr;
+    bool spotInfoPlaced_ = false;  // placed beside the gels when first shown
 
     gelmira::Workspace documents_;
     // The window of each open gel, also of one whose window has closed and waits to be

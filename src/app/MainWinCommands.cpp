@@ -26,7 +26,9 @@
 #include "app/Language.h"
 #include "app/MainWin.h"
 #include "app/QuantDlg.h"
+#include "app/SpotInfoWin.h"
 #include "app/SpotWin.h"
+#include "app/SuchenWin.h"
 #include "app/ZoomLadder.h"
 #include "document/GelDocument.h"
 
@@ -153,6 +155,10 @@ void TMainWin::runCommand(const CommandInfo& command) {
         {"Drehen90gegenUZS", &TMainWin::Drehen90gegenUZSExecute},
         {"HorizontalSpiegeln", &TMainWin::HorizontalSpiegelnExecute},
         {"VertikalSpiegeln", &TMainWin::VertikalSpiegelnExecute},
+        {"DelGesaettigte", &TMainWin::DelGesaettigteExecute},
+        {"DelDruck", &TMainWin::DelDruckExecute},
+        {"DelEichspots", &TMainWin::DelEichspotsExecute},
+        {"DelPiMol", &TMainWin::DelPiMolExecute},
     };
     if (const auto handler = handlers.find(command.Name); handler != handlers.end()) {
         (this->*handler->second)();
@@ -170,6 +176,21 @@ void TMainWin::toolCommand(Tool mode) {
 
 QString TMainWin::runFileDialog(TFileDialog& dialog) {
     return fileChooser_ ? fileChooser_(dialog) : dialog.Execute(this);
+}
+
+int TMainWin::runDialog(QDialog& dialog) {
+    return dialogRunner_ ? dialogRunner_(dialog) : dialog.exec();
+}
+
+void TMainWin::hideSpotInfoWindows() {
+    spotInfoWin_->hide();
+    suchenWin_->hide();
+}
+
+void TMainWin::showSpotSearchWindow() {
+    suchenWin_->show();
+    suchenWin_->raise();
+    suchenWin_->activateWindow();
 }
 
 void TMainWin::OeffnenExecute() {
@@ -217,7 +238,7 @@ void TMainWin::QuantisierungExecute() {
     quantDlg_->SetDocument(&document, &gel->View());
     quantDlg_->SetUserInterface(&Ui());
     quantDlg_->SetComment(document.Comment);
-    const int result = dialogRunner_ ? dialogRunner_(*quantDlg_) : quantDlg_->exec();
+    const int result = runDialog(*quantDlg_);
     quantDlg_->SetDocument(nullptr);
     if (result != QDialog::Accepted) {
         return;
@@ -278,6 +299,33 @@ void TMainWin::HorizontalSpiegelnExecute() {
 // "Vertikal spiegeln": top and bottom exchanged.
 void TMainWin::VertikalSpiegelnExecute() {
     transformActiveGel(LabelTransform::MirrorTopBottom);
+}
+
+void TMainWin::clearMarksOfActiveGel(MarkKind kind, const char* key) {
+    TSpotWin* gel = ActiveGel();
+    if (gel == nullptr || Ui().Ask(Message::Text("Gelmira"), Message::Key(key), Buttons::OkCancel,
+                                   Icon::Warning) != Answer::Ok) {
+        return;
+    }
+    gel->Tags(false);
+    ClearMarks(gel->Document(), kind);
+    gel->Tags(true);
+}
+
+void TMainWin::DelGesaettigteExecute() {
+    clearMarksOfActiveGel(MarkKind::Saturated, "MarkierungGesättigteLöschen");
+}
+
+void TMainWin::DelDruckExecute() {
+    clearMarksOfActiveGel(MarkKind::Print, "MarkierungDruckLöschen");
+}
+
+void TMainWin::DelEichspotsExecute() {
+    clearMarksOfActiveGel(MarkKind::Calibration, "MarkierungEichLöschen");
+}
+
+void TMainWin::DelPiMolExecute() {
+    clearMarksOfActiveGel(MarkKind::Marker, "MarkierungPILöschen");
 }
 
 void TMainWin::BildInfoExecute() {

@@ -19,7 +19,10 @@
 #include "app/Language.h"
 #include "app/ZoomLadder.h"
 #include "core/Rounding.h"
+#include "core/SpotTable.h"
 #include "document/GelDocument.h"
+#include "editing/Marks.h"
+#include "editing/SpotSearch.h"
 #include "editing/Transforms.h"
 #include "output/GelPicture.h"
 
@@ -69,7 +72,7 @@ TSpotWin::TSpotWin(TGelWindowHost& host, GelDocument& document, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollBox_);
-    edits_.AddListener([this](const PixelBox& changed) { SpotFrames(changed); });
+    edits_.AddListener([this](const PixelBox& changed) { LabelsChanged(changed); });
 
     FormCreate();
 }
@@ -146,9 +149,7 @@ void TSpotWin::FormActivate() {
 }
 
 void TSpotWin::FormDeactivate() {
-    if (view_.ShownSpot > 0) {
-        view_.ShownSpot = 0;
-    }
+    HideShownSpot();
 }
 
 QSize TSpotWin::ClientSize() const {
@@ -319,7 +320,9 @@ void TSpotWin::ImageMouseDown(Qt::MouseButton /*button*/, Qt::MouseButtons /*but
         return;
     }
     const Tool mode = host_.ToolMode();
-    if (mode == Tool::Intensitaetsprofil) {
+    if (mode == Tool::AnalyseZeigen) {
+        SpotZeigen(x, y);
+    } else if (mode == Tool::Intensitaetsprofil) {
         if (profileWin_ == nullptr) {
             Histogramm();
         }
@@ -327,6 +330,113 @@ void TSpotWin::ImageMouseDown(Qt::MouseButton /*button*/, Qt::MouseButtons /*but
     } else if (mode == Tool::EditLoeschen || mode == Tool::EditZauber || DrawsPolygon(mode)) {
         // What the tool changes comes back through the edits' notice and is repainted there.
         Tools().MouseDown(mode, x, y);
+    } else if (ShowsTags(mode)) {
+        TagClick(x, y);
+    }
+}
+
+void TSpotWin::LabelsChanged(const PixelBox& rect) {
+    image_->DropTagsIn(rect);
+    SpotFrames(rect);
+}
+
+void TSpotWin::DrawSpotTag(int32_t spot) {
+    if (spot < 1 || spot > MaxSpots) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(spot);
+    if (document_.Spots.SpotX[index] < 1) {
+        return;
+    }
+    image_->DrawTag(document_.Spots.SpotX[index] - 1, document_.Spots.SpotY[index] - 1);
+}
+
+void TSpotWin::TagLoeschen(int32_t spot) {
+    if (spot < 1 || spot > MaxSpots) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(spot);
+    image_->EraseTag(document_.Spots.SpotX[index] - 1, document_.Spots.SpotY[index] - 1);
+}
+
+void TSpotWin::Tags(bool show) {
+    const Tool mode = host_.ToolMode();
+    const int32_t count = std::min(document_.SpotCount, int32_t{MaxSpots});
+    for (int32_t spot = 1; spot <= count; ++spot) {
+        if (!ShowsTag(document_, mode, spot, view_.MatchSelSpot)) {
+            continue;
+        }
+        if (show) {
+            DrawSpotTag(spot);
+        } else {
+            TagLoeschen(spot);
+        }
+    }
+}
+
+void TSpotWin::TagClick(int32_t x, int32_t y) {
+    const std::optional<int32_t> clicked = SpotUnder(document_, x, y);
+    if (!clicked) {
+        return;
+    }
+    const int32_t spot = *clicked;
+    const Tool mode = host_.ToolMode();
+    const std::optional<MarkKind> kind = MarkOfMode(mode);
+    if (!kind) {
+        MatchTagClick(mode, spot);
+        return;
+    }
+    bool marked = false;
+    if (*kind == MarkKind::Marker) {
+        const auto index = static_cast<std::size_t>(spot);
+        float pi = document_.Spots.SpotPI[index];
+        float mw = document_.Spots.SpotMW[index];
+        // "Löschen", or closing the dialog, takes both values away.
+        if (!host_.AskMarkerValues(pi, mw)) {
+            pi = 0.0f;
+            mw = 0.0f;
+        }
+        SetMarkerValues(document_, spot, pi, mw);
+        marked = HasMark(document_, *kind, spot);
+    } else {
+        marked = ToggleMark(document_, *kind, spot);
+    }
+    if (marked) {
+        DrawSpotTag(spot);
+    } else {
+        TagLoeschen(spot);
+    }
+}
+
+void TSpotWin::SpotZeigen(int32_t x, int32_t y) {
+    const std::optional<int32_t> spot = SpotUnder(document_, x, y);
+    if (!spot) {
+        return;
+    }
+    if (view_.ShownSpot > 0) {
+        TagLoeschen(view_.ShownSpot);
+    }
+    view_.ShownSpot = *spot;
+    document_.CalcChanges(host_.StatusLine());
+    DrawSpotTag(*spot);
+    host_.ShowSpotInfo(document_, *spot);
+}
+
+void TSpotWin::SpotSuchen(int64_t number) {
+    const std::optional<ImagePixel> pixel = SpotSearchPixel(document_, number);
+    if (!pixel) {
+        host_.Ui().Ask(Message::Key("SpotSuchen"), Message::Key("SpotNichtVorhanden"),
+                       Buttons::Ok, Icon::Information);
+        return;
+    }
+    ScrollToXY(pixel->X, pixel->Y);
+    SpotZeigen(pixel->X, pixel->Y);
+}
+
+void TSpotWin::HideShownSpot() {
+    if (view_.ShownSpot > 0) {
+        TagLoeschen(view_.ShownSpot);
+        view_.ShownSpot = 0;
     }
 }
 

@@ -112,8 +112,8 @@ public:
     void HellNorm();
 
     // Mouse events on the picture, in widget pixels. A click acts on the image pixel under
-    // it as the tool mode says: the profile line, the spot tools (SpotTools); the other
-    // modes do nothing yet. A move reads out the pixel under the pointer and, while a
+    // it as the tool mode says: the spot data (SpotZeigen), the profile line, the spot
+    // tools (SpotTools), the marks (TagClick); the other modes do nothing yet. A move reads out the pixel under the pointer and, while a
     // polygon is being drawn, draws its last segment to the pointer.
     void ImageMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, int X, int Y);
     void ImageMouseMove(Qt::MouseButtons buttons, int X, int Y);
@@ -129,8 +129,27 @@ public:
     void MoveProfileLine(int32_t x, int32_t y);
     void EraseProfileLine();
 
-    // Hook of the mark modes.
-    void Tags(bool /*show*/) {}
+    // Tags: the yellow discs at the reference pixels of spots. Draws (true) or erases
+    // (false) the tags of the spots 1..SpotCount that the current tool mode tags: the marked
+    // ones in a marking mode, the spot picked for matching in the landmark and manual
+    // matching modes, none in the others.
+    void Tags(bool show);
+    // Erases the tag of one spot; nothing for spot 0.
+    void TagLoeschen(int32_t spot);
+    // A click with a marking or matching tool on pixel (x, y): the marking tools toggle the
+    // mark of the spot under it, or ask for the pI and molecular weight of a marker, and
+    // tag the spot while it is marked. Background does nothing.
+    void TagClick(int32_t x, int32_t y);
+
+    // Shows the spot under pixel (x, y): the spot table brought up to date, the spot
+    // tagged instead of the one shown before, its measurements in the spot data window.
+    // Background does nothing, and the spot shown before stays.
+    void SpotZeigen(int32_t x, int32_t y);
+    // Scrolls to the spot numbered `number` and shows it; a number without a spot is told
+    // with "SpotNichtVorhanden".
+    void SpotSuchen(int64_t number);
+    // Takes away the tag of the shown spot, which is then none.
+    void HideShownSpot();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,6 +160,14 @@ private:
     QString ZoomText() const;
     // The spot tools on this gel, keeping its matchset in step when it belongs to one.
     SpotTools Tools();
+    // The tag of a spot at its reference pixel; none for a spot without one.
+    void DrawSpotTag(int32_t spot);
+    // A label edit changed `rect`: it is repainted, and the tags there go with the picture
+    // they stood on. The spot table may not be up to date yet, so they come back only when
+    // a mode that shows tags is chosen again.
+    void LabelsChanged(const PixelBox& rect);
+    // The matching tools' clicks on a spot (landmarks, exclusion, manual matching).
+    void MatchTagClick(Tool /*mode*/, int32_t /*spot*/) {}
     // The columns of the profile line on row ProfileY, clipped to the image.
     PixelBox ProfileRow() const;
     // The part of the scroll box the picture can use at the box's current size.

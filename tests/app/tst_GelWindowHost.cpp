@@ -34,6 +34,12 @@ public:
     bool InOpenMatchset(const GelDocument&) const override { return inMatchset; }
     MatchsetEdits* MatchsetLink(const GelDocument&) override { return nullptr; }
     void ShowAnalysis() override { ++analysisShown; }
+    void ShowSpotInfo(const GelDocument&, int32_t spot) override { shownSpots.append(spot); }
+    bool AskMarkerValues(float& pi, float& mw) override {
+        pi = 6.5f;
+        mw = 30000.0f;
+        return true;
+    }
     void GelWindowDestroyed(TSpotWin* gel) override { destroyed.append(gel); }
 
     mutable ScriptedUserInterface ui;
@@ -43,6 +49,7 @@ public:
     QStringList pointerTexts;
     QStringList zoomTexts;
     int analysisShown = 0;
+    QList<int32_t> shownSpots;
     QList<TSpotWin*> destroyed;
 };
 

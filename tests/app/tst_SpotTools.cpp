@@ -3,6 +3,7 @@
 // double-click that closes it, and the picture on the screen after every edit.
 
 #include <QAction>
+#include <QDialog>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTest>
@@ -409,8 +410,10 @@ private slots:
         QCOMPARE(SavedFiles(windowGel), SavedFiles(cliGel));
     }
 
-    // The tools of later work leave the gel alone: clicks, moves and double-clicks change
-    // neither the map nor the table, set no undo point, ask nothing and draw no polygon.
+    // The tools that do not edit shapes leave the spots' shapes alone: clicks, moves and
+    // double-clicks change neither the map nor the spot count, set no undo point, ask
+    // nothing and draw no polygon. The pI and molecular-weight dialog of the marker tool is left
+    // with "Löschen".
     void inertModesChangeNothing_data() {
         QTest::addColumn<int>("mode");
         for (const Tool mode :
@@ -424,6 +427,7 @@ private slots:
     void inertModesChangeNothing() {
         QFETCH(int, mode);
         ShowGel("EditNeu");
+        win_->SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
         win_->UpDateSpeed(true, static_cast<Tool>(mode));
         const std::vector<uint16_t> before = LabelsOf(Document());
         ClickPixel(gel_, 15, 15);
