@@ -167,27 +167,38 @@ bool GelDocument::Save(UserInterface& ui, Progress& progress, const SaveStepHook
     // written in full to a temporary file, and only when all three are on the disk do they
     // replace the old files, so that a full disk, a killed process or a second save of the
     // same gel never leaves a new image beside an old analysis.
-    SaveSet files(GelFiles(Caption), betweenSteps);
+    SaveSet files(SaveFiles(), betweenSteps);
     bool written = false;
     try {
-        AtomicFile* image = nullptr;
-        written = files.Lock() && (image = files.Begin(ImageFile)) != nullptr &&
-                  WriteBmp(*image, ImageData) && files.Finish(ImageFile) && SaveSeg(files) &&
-                  files.Commit();
+        written = files.Lock() && WriteSaveFiles(files) && files.Commit();
     } catch (const std::bad_alloc&) {
         written = false;
     }
     if (!written) {
-        Message text = Message::Text("File " + files.FailedFile() + " ");
-        text.AddKey("KannNichtErstelltWerden");
-        if (files.Reason() == SaveSet::Failure::Link) {
-            text.AddText("\r\n").AddKey(SymbolicLinkKey);
-        }
-        ui.Ask(Message::Text("Info"), text, Buttons::Ok, Icon::Information);
+        ReportSaveFailure(files, ui);
         return false;
     }
     Modified = false;
     return true;
+}
+
+std::vector<SetFile> GelDocument::SaveFiles() const {
+    return GelFiles(Caption);
+}
+
+bool GelDocument::WriteSaveFiles(SaveSet& files) {
+    AtomicFile* image = files.Begin(ImageFile);
+    return image != nullptr && WriteBmp(*image, ImageData) && files.Finish(ImageFile) &&
+           SaveSeg(files);
+}
+
+void GelDocument::ReportSaveFailure(const SaveSet& files, UserInterface& ui) {
+    Message text = Message::Text("File " + files.FailedFile() + " ");
+    text.AddKey("KannNichtErstelltWerden");
+    if (files.Reason() == SaveSet::Failure::Link) {
+        text.AddText("\r\n").AddKey(SymbolicLinkKey);
+    }
+    ui.Ask(Message::Text("Info"), text, Buttons::Ok, Icon::Information);
 }
 
 bool GelDocument::SaveSeg(SaveSet& files) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/Arrays.h"
 #include "core/Interaction.h"
@@ -48,6 +49,13 @@ public:
     // written through. The result says whether everything was written; a failure is
     // reported through `ui`. `betweenSteps` lets a test stop the save at every step.
     bool Save(UserInterface& ui, Progress& progress, const SaveStepHook& betweenSteps = {});
+    // The parts of Save for a caller that saves the gel together with other files (a
+    // matchset): the gel's files in the order of its save set; writing all of them into
+    // the temporary files of such a set, which the caller has locked and commits, without
+    // replacing anything yet; and the message Save gives when the set failed.
+    std::vector<SetFile> SaveFiles() const;
+    bool WriteSaveFiles(SaveSet& files);
+    static void ReportSaveFailure(const SaveSet& files, UserInterface& ui);
 
     // Loads the analysis from the segmentation file beside the image. A missing file, one of
     // an unknown format and one that is damaged or belongs to another image are reported
