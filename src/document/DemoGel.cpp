@@ -31,11 +31,10 @@ double DemoGelSpot::PeakGrey() const {
     return Depth * GreyPerOD;
 }
 
-DemoGel MakeDemoGel(const DemoGelOptions& options) {
-    const int32_t width = options.Width;
-    const int32_t height = options.Height;
-    DemoRandom random(options.Seed);
-    std::vector<DemoGelSpot> spots(static_cast<std::size_t>(std::max(options.Spots, 0)));
+namespace {
+
+std::vector<DemoGelSpot> DrawSpots(int count, int32_t width, int32_t height, DemoRandom& random) {
+    std::vector<DemoGelSpot> spots(static_cast<std::size_t>(std::max(count, 0)));
     for (DemoGelSpot& spot : spots) {
         spot.X = random.Between(0.05, 0.95) * width;
         spot.Y = random.Between(0.08, 0.95) * height;
@@ -45,7 +44,12 @@ DemoGel MakeDemoGel(const DemoGelOptions& options) {
         const double u = random.Uniform();
         spot.Depth = 0.08 + 2.6 * u * u;
     }
+    return spots;
+}
 
+// The picture of the spots on the background, with noise from `random`.
+TByteArray Render(int32_t width, int32_t height, bool streaks,
+                  const std::vector<DemoGelSpot>& spots, DemoRandom& random) {
     // Optical density per pixel, row by row from the top.
     std::vector<double> density(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int32_t y = 0; y < height; ++y) {
@@ -54,7 +58,7 @@ DemoGel MakeDemoGel(const DemoGelOptions& options) {
                 0.20 + 0.06 * x / width + 0.04 * y / height;
         }
     }
-    if (options.Streaks) {
+    if (streaks) {
         // A vertical lane streak at 30 % of the width and a horizontal one at 60 % of the
         // height, each a soft band of about 0.15 optical density.
         for (int32_t y = 0; y < height; ++y) {
@@ -92,7 +96,49 @@ DemoGel MakeDemoGel(const DemoGelOptions& options) {
             gel.Pixel0(x, y) = static_cast<uint8_t>(std::clamp(std::lround(grey), 0L, 255L));
         }
     }
+    return gel;
+}
+
+}  // namespace
+
+DemoGel MakeDemoGel(const DemoGelOptions& options) {
+    DemoRandom random(options.Seed);
+    std::vector<DemoGelSpot> spots = DrawSpots(options.Spots, options.Width, options.Height, random);
+    TByteArray gel = Render(options.Width, options.Height, options.Streaks, spots, random);
     return {std::move(gel), std::move(spots)};
+}
+
+std::vector<DemoGel> MakeDemoGelSet(const DemoGelOptions& sample,
+                                    const std::vector<DemoGelRun>& runs) {
+    const int32_t width = sample.Width, height = sample.Height;
+    DemoRandom sampleRandom(sample.Seed);
+    const std::vector<DemoGelSpot> spots = DrawSpots(sample.Spots, width, height, sampleRandom);
+    const double cx = width / 2.0, cy = height / 2.0;
+    std::vector<DemoGel> gels;
+    for (const DemoGelRun& run : runs) {
+        DemoRandom random(run.Seed);
+        std::vector<DemoGelSpot> moved;
+        for (std::size_t i = 0; i < spots.size(); ++i) {
+            if (random.Uniform() < run.Missing) {
+                continue;
+            }
+            DemoGelSpot spot = spots[i];
+            const double x = spot.X - cx, y = spot.Y - cy;
+            spot.X = cx + run.Scale * (x * std::cos(run.Angle) - y * std::sin(run.Angle)) + run.Dx;
+            spot.Y = cy + run.Scale * (x * std::sin(run.Angle) + y * std::cos(run.Angle)) + run.Dy +
+                     run.Bend * x * x / width;
+            spot.SampleSpot = static_cast<int32_t>(i);
+            if (spot.X >= 0 && spot.X < width && spot.Y >= 0 && spot.Y < height) {
+                moved.push_back(spot);
+            }
+        }
+        for (DemoGelSpot& own : DrawSpots(run.Added, width, height, random)) {
+            moved.push_back(own);
+        }
+        TByteArray gel = Render(width, height, sample.Streaks, moved, random);
+        gels.push_back({std::move(gel), std::move(moved)});
+    }
+    return gels;
 }
 
 TByteArray MakeDemoGel(int32_t width, int32_t height) {
