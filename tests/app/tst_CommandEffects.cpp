@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -25,11 +27,15 @@
 #include "app/CommandTable.h"
 #include "app/GelImage.h"
 #include "app/HistoWin.h"
+#include "app/PiForm.h"
+#include "app/SpotInfoWin.h"
 #include "app/SpotWin.h"
+#include "app/SuchenWin.h"
 #include "core/Rounding.h"
 #include "document/DemoGel.h"
 #include "document/Painting.h"
 #include "document/SegFile.h"
+#include "editing/Marks.h"
 
 using namespace gelmira;
 using namespace gelmira::testing;
@@ -71,18 +77,6 @@ const QStringList PendingCommands = {
     // background removal, shrink and grow
     "HintergrundEntfernen",
     "ShrinkAndGrow",
-    // the spot info and spot search windows
-    "AnalyseZeigen",
-    "SpotSuchen",
-    // marks
-    "MarkGesaettigte",
-    "MarkDruck",
-    "MarkEichspots",
-    "MarkPiMol",
-    "DelGesaettigte",
-    "DelDruck",
-    "DelEichspots",
-    "DelPiMol",
 };
 
 // A shown main window in English with gels opened from files of a temporary folder.
@@ -188,6 +182,37 @@ TSpotWin* GelForTool(Session& session, const char* command) {
         session.Trigger(command);
     }
     return gel;
+}
+
+// A click with the marking tool of `command` on spot 2 of the active gel marks it, and tags
+// it at its reference pixel (40, 24).
+void ProveMarkTool(Session& session, const char* command,
+                   const std::function<bool(const GelDocument&)>& marked) {
+    TSpotWin* gel = GelForTool(session, command);
+    QVERIFY(gel != nullptr);
+    QVERIFY(!marked(gel->Document()));
+    ClickPixel(gel, 40, 25);
+    QVERIFY(marked(gel->Document()));
+    QCOMPARE(gel->Image()->Tags(), QList<QPoint>{QPoint(40, 24)});
+}
+
+// The clear-all command of a kind of mark, confirmed, clears that mark of every spot of the
+// active gel.
+void ProveClearAll(Session& session, const char* command, MarkKind kind) {
+    TSpotWin* gel = GelForTool(session, "AnalyseZeigen");
+    QVERIFY(gel != nullptr);
+    GelDocument& document = gel->Document();
+    for (int32_t spot = 1; spot <= 2; ++spot) {
+        if (kind == MarkKind::Marker) {
+            SetMarkerValues(document, spot, 5.0f, 20000.0f);
+        } else {
+            ToggleMark(document, kind, spot);
+        }
+    }
+    session.Trigger(command);
+    QCOMPARE(session.ui.Asked.size(), std::size_t{1});
+    QVERIFY(!HasMark(document, kind, 1));
+    QVERIFY(!HasMark(document, kind, 2));
 }
 
 // Gels larger than the workspace, so that no window is narrowed to its picture.
@@ -509,6 +534,68 @@ std::vector<CommandProof> Proofs() {
              QCOMPARE(gel->Document().Labels.Item0(darkest.x(), darkest.y()), uint16_t{1});
              QCOMPARE(gel->Document().SpotCount, 1);
          }},
+        {"AnalyseZeigen", "a click shows the spot's data and tags it",
+         [](Session& session) {
+             TSpotWin* gel = GelForTool(session, "EditLoeschen");
+             QVERIFY(gel != nullptr);
+             session.Trigger("AnalyseZeigen");
+             ClickPixel(gel, 22, 28);
+             QCOMPARE(gel->View().ShownSpot, 1);
+             QVERIFY(session.win->SpotInfoWin()->isVisible());
+             QCOMPARE(session.win->SpotInfoWin()->Value("LabelSpot")->text(), QString("1"));
+             QCOMPARE(gel->Image()->Tags(), QList<QPoint>{QPoint(24, 24)});
+         }},
+        {"SpotSuchen", "the search window finds spot 2 and shows it",
+         [](Session& session) {
+             TSpotWin* gel = GelForTool(session, "SpotSuchen");
+             QVERIFY(gel != nullptr);
+             QVERIFY(session.win->SuchenWin()->isVisible());
+             session.win->SuchenWin()->Edit()->setText("2");
+             session.win->SuchenWin()->OkButtonClick();
+             QCOMPARE(gel->View().ShownSpot, 2);
+             QCOMPARE(session.win->SpotInfoWin()->Value("LabelSpot")->text(), QString("2"));
+         }},
+        {"MarkGesaettigte", "a click marks a spot as saturated",
+         [](Session& session) {
+             ProveMarkTool(session, "MarkGesaettigte", [](const GelDocument& document) {
+                 return document.Spots.SpotFlag[2] == 1;
+             });
+         }},
+        {"MarkDruck", "a click marks a spot for printing",
+         [](Session& session) {
+             ProveMarkTool(session, "MarkDruck", [](const GelDocument& document) {
+                 return document.Spots.SpotPrint[2] == 1;
+             });
+         }},
+        {"MarkEichspots", "a click marks a calibration spot",
+         [](Session& session) {
+             ProveMarkTool(session, "MarkEichspots", [](const GelDocument& document) {
+                 return document.Spots.SpotCalib[2] == 1;
+             });
+         }},
+        {"MarkPiMol", "a click takes the pI and molecular weight entered in the dialog",
+         [](Session& session) {
+             session.win->SetDialogRunner([](QDialog& dialog) {
+                 auto* form = qobject_cast<TPiForm*>(&dialog);
+                 form->PIEdit()->setText("6.25");
+                 form->MolEdit()->setText("52000");
+                 form->OkButtonClick();
+                 return form->result();
+             });
+             ProveMarkTool(session, "MarkPiMol", [](const GelDocument& document) {
+                 return document.Spots.SpotPI[2] == 6.25f && document.Spots.SpotMW[2] == 52000.0f;
+             });
+         }},
+        {"DelGesaettigte", "confirmed, every saturated mark of the gel is cleared",
+         [](Session& session) {
+             ProveClearAll(session, "DelGesaettigte", MarkKind::Saturated);
+         }},
+        {"DelDruck", "confirmed, every print mark of the gel is cleared",
+         [](Session& session) { ProveClearAll(session, "DelDruck", MarkKind::Print); }},
+        {"DelEichspots", "confirmed, every calibration mark of the gel is cleared",
+         [](Session& session) { ProveClearAll(session, "DelEichspots", MarkKind::Calibration); }},
+        {"DelPiMol", "confirmed, every pI and molecular weight of the gel is cleared",
+         [](Session& session) { ProveClearAll(session, "DelPiMol", MarkKind::Marker); }},
         {"Deutsch", "the texts come from the German file",
          [](Session& session) {
              session.Trigger("Deutsch");
