@@ -97,6 +97,29 @@ private slots:
         QCOMPARE(host.analysisShown, 1);
     }
 
+    // The spot data window and the pI and molecular-weight dialog are the host's: the
+    // window hands it the spot to show and asks it for a marker's values.
+    void spotDataAndMarkerValuesGoThroughTheHost() {
+        RecordingHost host;
+        const auto document = MakeGel(40, 30);
+        document->Labels.Item0(5, 3) = 7;
+        document->Spots.SpotX[7] = 6;
+        document->Spots.SpotY[7] = 4;
+        document->SpotCount = 7;
+        TSpotWin gel(host, *document);
+        QVERIFY(gel.NewZoom(100));
+        gel.ImageMouseDown(Qt::LeftButton, Qt::LeftButton, 5, 3);
+        QCOMPARE(host.shownSpots, QList<int32_t>{7});
+        QCOMPARE(gel.View().ShownSpot, 7);
+        QCOMPARE(gel.Image()->Tags(), QList<QPoint>{QPoint(5, 3)});
+
+        host.mode = Tool::MarkPiMol;
+        gel.ImageMouseDown(Qt::LeftButton, Qt::LeftButton, 5, 3);
+        QCOMPARE(document->Spots.SpotPI[7], 6.5f);
+        QCOMPARE(document->Spots.SpotMW[7], 30000.0f);
+        QCOMPARE(host.shownSpots.size(), 1);
+    }
+
     // Inside the host's matchset an unsaved gel is not asked about and its window stays.
     void closingAsksOnlyOutsideTheMatchset() {
         RecordingHost host;
