@@ -108,8 +108,13 @@ void TMainWin::runCommand(const CommandInfo& command) {
         action->setChecked(!action->isChecked());
     }
     if (command.Mode != Tool::None) {
+        // The search looks in the active gel; without one there is nothing to search.
+        const bool search = std::string_view(command.Name) == "SpotSuchen";
+        if (search && ActiveGel() == nullptr) {
+            return;
+        }
         toolCommand(command.Mode);
-        if (std::string_view(command.Name) == "SpotSuchen") {
+        if (search) {
             showSpotSearchWindow();
         } else if (std::string_view(command.Name) == "Intensitaetsprofil") {
             for (TSpotWin* gel : GelWindows()) {
