@@ -1,18 +1,22 @@
 // Writes the starting corpus of the fuzz targets into the folder given as argument:
 // small valid gel images, segmentation files of both formats (with the four leading bytes
-// of the segmentation-file target: width - 1, height - 1 and the grey pattern) and a
-// language file.
+// of the segmentation-file target: width - 1, height - 1 and the grey pattern), a
+// language file and matchset files (in the short form of MatchFuzzInput.h).
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "FuzzFiles.h"
+#include "MatchFuzzInput.h"
 #include "core/Dates.h"
 #include "document/BmpFile.h"
 #include "document/GelDocument.h"
 #include "document/SegFile.h"
+#include "matching/MatchFile.h"
 
 namespace {
 
@@ -126,6 +130,40 @@ std::string LongHeaderBmp(const TByteArray& raster) {
     return bytes;
 }
 
+// A matchset of `gels` gels with a snapshot of a few spots each, three landmark rows, match
+// rows of every status and the spare bytes used, in the fuzz target's short form.
+std::string MatchsetInput(int32_t gels, int32_t rows) {
+    MatchType matchset;
+    std::vector<std::string> names;
+    for (int32_t image = 1; image <= gels; ++image) {
+        names.push_back("/gels/gel " + std::to_string(image) + ".bmp");
+        matchset.SpotCounts[image - 1] = static_cast<int16_t>(8 + image);
+        for (int32_t spot = 1; spot <= MaxSpots; ++spot) {
+            matchset.SpotData.Item(image, DataSpot, spot) = static_cast<uint16_t>(spot);
+            matchset.Status(image, spot) = spot % 5 == 0 ? Excluded : Unassigned;
+        }
+        for (int32_t spot = 1; spot <= 8 + image; ++spot) {
+            matchset.SpotData.Item(image, DataX, spot) = static_cast<uint16_t>(5 + 3 * spot);
+            matchset.SpotData.Item(image, DataY, spot) = static_cast<uint16_t>(7 + image);
+            matchset.SpotValues.Item(image, ValueInten, spot) = 0.5f * static_cast<float>(spot);
+        }
+    }
+    for (int32_t row = 1; row <= rows; ++row) {
+        for (int32_t image = 1; image <= gels; ++image) {
+            if (row <= 3 || (row + image) % 3 != 0) {
+                matchset.Table.Item(row, image) = static_cast<uint16_t>(row);
+                matchset.Status(image, row) = row <= 3 ? Landmark : Paired;
+            }
+        }
+    }
+    matchset.RowCount = static_cast<int16_t>(rows);
+    matchset.LandmarkCount = static_cast<int16_t>(std::min(rows, 3));
+    matchset.Spare[0] = 1;
+    fuzz::MemoryFile file;
+    WriteMatchFile(file, matchset, names);
+    return fuzz::MatchInputFromFile(file.Bytes);
+}
+
 void Write(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     fuzz::WriteScratchFile(path.string(), bytes);
@@ -166,6 +204,9 @@ int main(int argc, char** argv) {
           Prefix(3, 2, 1, 1) + CurrentSeg(3, 2, false));
     // A black top row: the older format's edge repair has work to do.
     Write(corpus / "segfile" / "old_8x6.bin", Prefix(8, 6, 0, 40) + OldSeg(8, 6));
+    Write(corpus / "matchfile" / "one_gel.bin", MatchsetInput(1, 0));
+    Write(corpus / "matchfile" / "three_gels_rows.bin", MatchsetInput(3, 8));
+    Write(corpus / "matchfile" / "ten_gels_rows.bin", MatchsetInput(10, 12));
     Write(corpus / "language" / "small.txt",
           "; comment line\r\n"
           "MainWin.MainMenu.Datei = &Datei\r\n"

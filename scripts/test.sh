@@ -23,10 +23,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
 
-# The readers of outside files (gel images, segmentation files, language files) under
-# libFuzzer, in a clang build of their own: each target runs over its starting corpus in
-# fuzz/corpus for a bounded number of runs, and a crash fails the script. The summary of
-# these ctest runs closes the output.
+# The readers of outside files (gel images, segmentation files, language files, matchset
+# files) under libFuzzer, in a clang build of their own: each target runs over its starting
+# corpus in fuzz/corpus for a bounded number of runs, and a crash fails the script. The
+# summary of these ctest runs closes the output.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DGELMIRA_FUZZ=ON -DGELMIRA_BUILD_APP=OFF \
     -DGELMIRA_BUILD_TESTS=OFF
