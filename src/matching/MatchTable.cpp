@@ -1,6 +1,8 @@
 #include "matching/MatchTable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/Formatting.h"
@@ -8,6 +10,35 @@
 #include "document/GelDocument.h"
 
 namespace gelmira {
+
+std::string MatchTableNumber(float value, char separator) {
+    const float magnitude = std::fabs(value);
+    if (!(magnitude < 100000.0f)) {
+        return FixedText(value, 2, 7, separator);
+    }
+    // Below 100000 the value has at most five digits before the point, so its seven
+    // significant digits reach at least the second decimal: the text is the value in
+    // hundredths, rounded once with halves away from zero. magnitude = mantissa * 2^exponent.
+    int exponent = 0;
+    const float fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 24));
+    exponent -= 24;
+    uint64_t hundredths = 0;
+    if (exponent >= 0) {
+        hundredths = (mantissa * 100) << exponent;
+    } else if (exponent > -40) {
+        // Below 2^-40 times a 24-bit mantissa, a hundred times the value is less than a half.
+        const uint64_t scaled = mantissa * 100;
+        const uint64_t remainder = scaled & ((uint64_t{1} << -exponent) - 1);
+        hundredths = (scaled >> -exponent) + (remainder >= (uint64_t{1} << (-exponent - 1)) ? 1 : 0);
+    }
+    std::string text = value < 0 && hundredths > 0 ? "-" : "";
+    text += std::to_string(hundredths / 100);
+    text += separator;
+    text += static_cast<char>('0' + hundredths % 100 / 10);
+    text += static_cast<char>('0' + hundredths % 10);
+    return text;
+}
 
 std::string MatchTableFileName(const std::string& matchFile) {
     return CompanionFileName(matchFile, "TXT");
@@ -48,7 +79,7 @@ std::string MatchTableText(const MatchType& matchset, Calibration& calibration, 
                                         ? ScaledIntensity(factors[gel],
                                                           matchset.Images[gel]->Spots.SpotInten[spot])
                                         : 0.0f;
-            text += FixedText(intensity, 2, 7, ',');
+            text += MatchTableNumber(intensity, ',');
         }
         text += "\r\n";
     }

@@ -23,6 +23,11 @@ namespace gelmira {
 // extension ("set.mat" gives "set.TXT"); a name without one gets ".TXT" appended.
 std::string MatchTableFileName(const std::string& matchFile);
 
+// A number of the table: FixedText(value, 2, 7, separator), computed exactly from the
+// float's own bits for the magnitudes an intensity has (below 100000), which is many times
+// faster; any other value is left to FixedText itself.
+std::string MatchTableNumber(float value, char separator);
+
 // The table of the open matchset; the factors come from `calibration`, the factor's
 // decimal separator is `separator`.
 std::string MatchTableText(const MatchType& matchset, Calibration& calibration, char separator);

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Formatting.h"
 #include "document/GelDocument.h"
 #include "matching/Calibration.h"
 #include "matching/MatchTable.h"
@@ -299,6 +303,37 @@ TEST_F(CalibrationTest, TheTableHasTitleHeadingAndOneLinePerRow) {
     EXPECT_EQ(MatchTableText(matchset, calibration, ','), expected);
     const std::string title = MatchTableText(matchset, calibration, '.');
     EXPECT_EQ(title.substr(0, title.find("\r\n")), "/gels/first.bmp\t1.00\t\t/gels/second.bmp\t2.00");
+}
+
+// The table's own number text against the general one, over halves that a float holds
+// exactly, the floats around every hundredth up to 1000 and beyond, random floats of every
+// magnitude, and values past the fast range.
+TEST(MatchTableNumber, WritesWhatFixedTextWrites) {
+    std::vector<float> values = {0.0f,     -0.0f,       0.005f,     0.125f,    -0.125f,
+                                 2.375f,   1234.625f,   99999.99f,  99999.995f, 99999.996f,
+                                 100000.0f, 1234567.9f, 9999999.0f, 1e12f,      -3.5e9f,
+                                 1e-30f,   -1e-30f,     1e-45f,     0.0049999f, 0.015f};
+    for (int hundredths = 0; hundredths <= 100000; ++hundredths) {
+        const float value = static_cast<float>(hundredths) / 100.0f;
+        values.push_back(value);
+        values.push_back(std::nextafter(value, 0.0f));
+        values.push_back(std::nextafter(value, 1e9f));
+        values.push_back(-value - 0.005f);
+    }
+    uint32_t bits = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) {
+            values.push_back(value);
+            values.push_back(std::fmod(value, 120000.0f));
+        }
+    }
+    for (const float value : values) {
+        ASSERT_EQ(MatchTableNumber(value, ','), FixedText(value, 2, 7, ',')) << value;
+    }
+    EXPECT_EQ(MatchTableNumber(std::nanf(""), '.'), "NAN");
 }
 
 TEST(MatchTableFileName, ReplacesTheExtensionOfTheMatchsetFile) {
