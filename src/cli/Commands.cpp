@@ -349,6 +349,25 @@ constexpr Command CommandTable[] = {
      "is reported as EDITS.txt:LINE with the tool's message and changes nothing; the other\n"
      "actions still run, the gel is saved, and the exit status is 1.\n",
      "", RunEdit},
+    {"match", "--landmarks LANDMARKS.txt --out SET.mat GEL.bmp...",
+     "match the spots of gels automatically and save them as a matchset",
+     "Makes a new matchset of the gels (two to ten, with their analyses) in the order given,\n"
+     "confirms the landmarks of LANDMARKS.txt, matches the spots automatically and saves the\n"
+     "matchset as \"Matchset sichern unter\" does: SET.mat, its intensity table SET.TXT and\n"
+     "every gel, into the folder of SET.mat under its own name. LANDMARKS.txt has one line\n"
+     "per landmark with the spot numbers of gels 1..n separated by blanks; lines starting\n"
+     "with \"#\" are comments. A spot that is already in a row is refused as a landmark and\n"
+     "reported with its line; at least three landmarks are needed. Prints the rows,\n"
+     "landmarks and the spots by match status.\n",
+     "  --capture none|normal|large  how far the gels may lie apart (default normal)\n"
+     "  --landmarks FILE             the landmark list\n"
+     "  --out SET.mat                the matchset file to write\n",
+     RunMatch},
+    {"matchinfo", "SET.mat", "show what a matchset file holds",
+     "Checks the matchset file and prints its gels with their spot counts, the number of\n"
+     "rows and landmarks, the spots by match status and every row that holds a spot (\"L\"\n"
+     "marks the landmark rows; one spot number per gel, 0 for none).\n",
+     "", RunMatchInfo},
 };
 
 constexpr const char* ExitStatusText =

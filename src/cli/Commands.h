@@ -42,6 +42,28 @@ private:
     std::string image_;
 };
 
+// Shows the messages about the lines of a list file as "LIST:LINE: TEXT" and counts them:
+// in an edit or landmark list, a message means that the line was refused.
+class LineMessages final : public UserInterface {
+public:
+    LineMessages(const TStringHashtable& language, std::ostream& err, std::string list)
+        : language_(language), err_(err), list_(std::move(list)) {}
+    Answer Ask(const Message& title, const Message& text, Buttons buttons, Icon icon) override {
+        ++count_;
+        CliUserInterface ui(language_, err_, list_ + ':' + std::to_string(line_));
+        return ui.Ask(title, text, buttons, icon);
+    }
+    void At(int line) { line_ = line; }
+    int Count() const { return count_; }
+
+private:
+    const TStringHashtable& language_;
+    std::ostream& err_;
+    std::string list_;
+    int line_ = 0;
+    int count_ = 0;
+};
+
 // Loads "Gelmira-EN.txt" from beside the executable, or from ../share/gelmira of an
 // installation; the table stays empty when neither exists.
 void LoadEnglish(TStringHashtable& language);
@@ -112,5 +134,11 @@ bool TurnByName(const std::string& name, LabelTransform& transform);
 // then nothing is done; an action a tool refuses is reported with its line and the other
 // actions still run.
 int RunEdit(const std::vector<std::string>& arguments, const CliContext& context);
+
+// Makes a matchset of gels, confirms the landmarks of a list, matches the spots automatically
+// and saves the matchset as "Matchset sichern unter" does.
+int RunMatch(const std::vector<std::string>& arguments, const CliContext& context);
+// Prints what a matchset file holds: gels, counts, statuses and the rows in use.
+int RunMatchInfo(const std::vector<std::string>& arguments, const CliContext& context);
 
 }  // namespace gelmira::cli

@@ -201,27 +201,6 @@ void CheckPoints(const std::vector<EditAction>& actions, int32_t width, int32_t 
     }
 }
 
-// Shows the messages of the tools as "LIST:LINE: TEXT" and counts them: a tool that speaks
-// has refused its action.
-class LineMessages final : public UserInterface {
-public:
-    LineMessages(const CliContext& context, std::string list)
-        : context_(context), list_(std::move(list)) {}
-    Answer Ask(const Message& title, const Message& text, Buttons buttons, Icon icon) override {
-        ++count_;
-        CliUserInterface ui(context_.Language, context_.Err, list_ + ':' + std::to_string(line_));
-        return ui.Ask(title, text, buttons, icon);
-    }
-    void At(int line) { line_ = line; }
-    int Count() const { return count_; }
-
-private:
-    const CliContext& context_;
-    std::string list_;
-    int line_ = 0;
-    int count_ = 0;
-};
-
 // Runs one action as the window would run it; false when a tool refused it.
 bool RunAction(const EditAction& action, SpotTools& tools, LabelEdits& edits,
                LineMessages& messages) {
@@ -293,7 +272,7 @@ int EditGel(const std::string& image, const std::string& list, const CliContext&
 
     LabelEdits edits(document);
     GelView view;
-    LineMessages messages(context, list);
+    LineMessages messages(context.Language, context.Err, list);
     SpotTools tools(edits, view, messages);
     int refused = 0;
     for (const EditAction& action : actions) {
