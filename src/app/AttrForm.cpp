@@ -307,7 +307,16 @@ bool DateiAttr(TAttrForm& form, GelDocument& document, const Workspace& openGels
     if (result != QDialog::Accepted) {
         return false;
     }
+    // A changed name, date or comment is the user's work: the gel counts as modified, so
+    // that closing it asks before the change is lost.
+    const std::string caption = document.Caption;
+    const double created = document.CreationDate, changed = document.LastChange;
+    const auto comment = document.Comment;
     form.Apply(document);
+    if (document.Caption != caption || document.CreationDate != created ||
+        document.LastChange != changed || document.Comment != comment) {
+        document.Modified = true;
+    }
     return true;
 }
 

@@ -103,9 +103,9 @@ private:
 using AttrDialogRunner = std::function<int(QDialog& dialog)>;
 
 // The image attributes command: fills `form` for `document`, shows it and, when the user
-// confirmed, applies it. The gels of `openGels` other than `document` keep their names to
-// themselves. The result says whether the user confirmed; the caller shows the new caption
-// in the gel's window.
+// confirmed, applies it; a gel whose name, dates or comment changed counts as modified. The
+// gels of `openGels` other than `document` keep their names to themselves. The result says
+// whether the user confirmed; the caller shows the new caption in the gel's window.
 bool DateiAttr(TAttrForm& form, GelDocument& document, const Workspace& openGels,
                UserInterface& ui, const QLocale& locale = QLocale(),
                const AttrDialogRunner& runDialog = {});

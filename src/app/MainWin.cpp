@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTranslator>
 
+#include "app/AttrForm.h"
 #include "app/CommandTable.h"
 #include "app/FileDialog.h"
 #include "app/GelImage.h"
@@ -443,6 +444,7 @@ void TMainWin::createDialogs() {
     infoForm_ = new TInfoForm(this);
     helpWin_ = new THelpWin(this);
     piForm_ = new TPiForm(this);
+    attrForm_ = new TAttrForm(lang_, this);
 
     spotInfoWin_ = new TSpotInfoWin(this);
     // Showing a spot leaves the gel active for the next click.
@@ -499,7 +501,7 @@ QAction* TMainWin::Action(const QString& name) const {
 
 QList<QObject*> TMainWin::LanguageForms() const {
     return {const_cast<TMainWin*>(this), quantDlg_, piForm_, infoForm_, suchenWin_, spotInfoWin_,
-            helpWin_};
+            helpWin_, attrForm_};
 }
 
 void TMainWin::SetUserInterface(UserInterface* ui) {

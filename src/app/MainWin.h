@@ -48,6 +48,7 @@ class TFileDialog;
 class THelpWin;
 class TInfoForm;
 class TPiForm;
+class TAttrForm;
 class TSpotInfoWin;
 class TSpotWin;
 class TSuchenWin;
@@ -145,6 +146,7 @@ public:
     void DateiSichernExecute();
     void DateiAlleSichernExecute();
     void BildInfoExecute();
+    void BildAttributeExecute();
     void QuantisierungExecute();
     void UndoExecute();
     void KopierenExecute();
@@ -279,6 +281,7 @@ private:
     TInfoForm* infoForm_ = nullptr;
     THelpWin* helpWin_ = nullptr;
     TPiForm* piForm_ = nullptr;
+    TAttrForm* attrForm_ = nullptr;
     TSpotInfoWin* spotInfoWin_ = nullptr;
     TSuchenWin* suchenWin_ = nullptr;
     bool spotInfoPlaced_ = false;  // placed beside the gels when first shown

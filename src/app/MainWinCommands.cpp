@@ -18,6 +18,7 @@
 #include <map>
 #include <string_view>
 
+#include "app/AttrForm.h"
 #include "app/CommandTable.h"
 #include "app/FileDialog.h"
 #include "app/HelpWin.h"
@@ -129,6 +130,7 @@ void TMainWin::runCommand(const CommandInfo& command) {
         {"DateiSichern", &TMainWin::DateiSichernExecute},
         {"DateiAlleSichern", &TMainWin::DateiAlleSichernExecute},
         {"BildInfo", &TMainWin::BildInfoExecute},
+        {"BildAttribute", &TMainWin::BildAttributeExecute},
         {"Quantisierung", &TMainWin::QuantisierungExecute},
         {"Beenden", &TMainWin::BeendenExecute},
         {"ZoomIn", &TMainWin::ZoomInExecute},
@@ -347,6 +349,16 @@ void TMainWin::BildInfoExecute() {
         [this](double date) { return DateTimeText(date, Locale()); });
     Ui().Ask(Message::Text(document.Caption), Message::Text(text.toStdString()), Buttons::Ok,
              Icon::Information);
+}
+
+void TMainWin::BildAttributeExecute() {
+    TSpotWin* gel = ActiveGel();
+    if (gel == nullptr) {
+        return;
+    }
+    if (DateiAttr(*attrForm_, gel->Document(), documents_, Ui(), Locale(), dialogRunner_)) {
+        gel->setWindowTitle(QString::fromStdString(gel->Document().Caption));
+    }
 }
 
 void TMainWin::BeendenExecute() {

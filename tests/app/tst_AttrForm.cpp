@@ -281,7 +281,8 @@ private slots:
     }
 
     // The comment goes back as it came, line by line with CR LF; what the memo holds beyond
-    // the 199 characters of a comment is cut; the gel's Modified stays as it was.
+    // the 199 characters of a comment is cut; a changed comment makes the gel modified, one
+    // left as it was leaves Modified alone.
     void commentRoundTrip_data() {
         QTest::addColumn<QString>("typed");  // empty: the gel's comment left alone
         QTest::addColumn<QByteArray>("stored");
@@ -301,6 +302,7 @@ private slots:
         QFETCH(QByteArray, stored);
         for (const bool modified : {false, true}) {
             gel_->Modified = modified;
+            const QByteArray before(gel_->Comment.data());
             TAttrForm form(language_);
             QVERIFY(DateiAttr(form, *gel_, gels_, ui_, QLocale(), Entering([&](TAttrForm& f) {
                                   if (!typed.isEmpty()) {
@@ -309,7 +311,7 @@ private slots:
                               })));
             QCOMPARE(QByteArray(gel_->Comment.data()), stored);
             QCOMPARE(gel_->Comment[CommentSize - 1], '\0');
-            QCOMPARE(gel_->Modified, modified);
+            QCOMPARE(gel_->Modified, modified || before != stored);
         }
     }
 

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 
 #include "AppTestSupport.h"
 #include "SpotToolsSupport.h"
+#include "app/AttrForm.h"
 #include "app/CommandTable.h"
 #include "app/GelImage.h"
 #include "app/HistoWin.h"
@@ -32,6 +34,7 @@
 #include "app/SpotWin.h"
 #include "app/SuchenWin.h"
 #include "core/Rounding.h"
+#include "document/Comment.h"
 #include "document/DemoGel.h"
 #include "document/Painting.h"
 #include "document/SegFile.h"
@@ -63,8 +66,6 @@ const QStringList PendingCommands = {
     "Spotgraphen",
     "AutomatischesMatching",
     "MatchingLoeschen",
-    // the image attributes dialog
-    "BildAttribute",
     // scanning
     "Scannen",
     "QuelleWaehlen",
@@ -258,6 +259,22 @@ std::vector<CommandProof> Proofs() {
              session.Trigger("BildInfo");
              QCOMPARE(session.ui.Asked.size(), std::size_t{1});
              QCOMPARE(session.ui.Asked[0].IconKind, Icon::Information);
+         }},
+        {"BildAttribute", "the attributes dialog of the active gel; a new comment is kept",
+         [](Session& session) {
+             TSpotWin* gel = session.OpenGel("gel.bmp");
+             session.win->SetDialogRunner([](QDialog& dialog) {
+                 auto* form = qobject_cast<TAttrForm*>(&dialog);
+                 if (form == nullptr) {
+                     return int(QDialog::Rejected);
+                 }
+                 form->Kommentar()->setPlainText("stained twice");
+                 return int(QDialog::Accepted);
+             });
+             session.Trigger("BildAttribute");
+             QCOMPARE(CommentLines(gel->Document().Comment),
+                      std::vector<std::string>{"stained twice"});
+             QVERIFY(gel->Document().Modified);
          }},
         {"Kalibrieren", "nothing, by design: no menu entry, disabled without a scanner",
          [](Session& session) {
