@@ -30,20 +30,8 @@ namespace {
 
 using namespace gelmira;
 
-class CountingUserInterface final : public UserInterface {
-public:
-    int Asked = 0;
-    Answer Ask(const Message&, const Message&, Buttons, Icon) override {
-        ++Asked;
-        return Answer::Ok;
-    }
-};
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::CountingUserInterface;
+using fuzz::Check;
 
 void CheckSound(const MatchType& matchset) {
     Check(matchset.RowCount >= 0 && matchset.RowCount <= MaxMatchRows);

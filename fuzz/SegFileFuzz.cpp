@@ -27,20 +27,8 @@ namespace {
 
 using namespace gelmira;
 
-class CountingUserInterface final : public UserInterface {
-public:
-    int Asked = 0;
-    Answer Ask(const Message&, const Message&, Buttons, Icon) override {
-        ++Asked;
-        return Answer::Ok;
-    }
-};
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::CountingUserInterface;
+using fuzz::Check;
 
 void CheckSound(const GelDocument& document) {
     Check(document.SpotCount >= 0 && document.SpotCount <= MaxSpots);

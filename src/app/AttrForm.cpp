@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/CommentMemo.h"
 #include "app/Language.h"
 #include "core/Formatting.h"
 #include "core/Interaction.h"
@@ -168,11 +169,7 @@ void TAttrForm::Fill(const GelDocument& document, std::vector<std::string> other
         setWindowTitle(QString::fromStdString(title));
     }
 
-    QStringList lines;
-    for (const std::string& line : CommentLines(document.Comment)) {
-        lines << QString::fromStdString(line);
-    }
-    kommentar_->setPlainText(lines.join('\n'));
+    ShowComment(*kommentar_, document.Comment);
     nameEdit_->setText(QString::fromStdString(document.Caption));
     erstelltEdit_->setText(QString::fromStdString(ShortDateText(document.CreationDate, dateFormat_)));
     geaendertEdit_->setText(QString::fromStdString(ShortDateText(document.LastChange, dateFormat_)));
@@ -264,14 +261,7 @@ std::string TAttrForm::NewCaption() const {
 }
 
 CommentBytes TAttrForm::Comment() const {
-    std::vector<std::string> lines;
-    const QString text = kommentar_->toPlainText();
-    if (!text.isEmpty()) {
-        for (const QString& line : text.split('\n')) {
-            lines.push_back(line.toStdString());
-        }
-    }
-    return CommentFromLines(lines);
+    return MemoComment(*kommentar_);
 }
 
 void TAttrForm::Apply(GelDocument& document) const {

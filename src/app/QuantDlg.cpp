@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/CommentMemo.h"
 #include "app/Language.h"
 #include "app/QtUserInterface.h"
 #include "app/StatusProgress.h"
@@ -172,22 +173,11 @@ void TQuantDlg::Button1Click() {
 }
 
 void TQuantDlg::SetComment(const CommentBytes& comment) {
-    QStringList lines;
-    for (const std::string& line : CommentLines(comment)) {
-        lines << QString::fromStdString(line);
-    }
-    kommentar_->setPlainText(lines.join('\n'));
+    ShowComment(*kommentar_, comment);
 }
 
 CommentBytes TQuantDlg::Comment() const {
-    std::vector<std::string> lines;
-    const QString text = kommentar_->toPlainText();
-    if (!text.isEmpty()) {
-        for (const QString& line : text.split('\n')) {
-            lines.push_back(line.toStdString());
-        }
-    }
-    return CommentFromLines(lines);
+    return MemoComment(*kommentar_);
 }
 
 void TQuantDlg::LimitComment() {
