@@ -83,11 +83,11 @@ TEST(ImageFileName, RefusesWildcardsAFolderAndOverlongNames) {
         {"C:\\gels\\", false},
         {"/home/lab/gels/", false},
         {"", false},
-        {"/" + std::string(254, 'x'), true},  // 255 characters
-        {"/" + std::string(255, 'x'), false},
+        {std::string(1, '/').append(254, 'x'), true},  // 255 characters
+        {std::string(1, '/').append(255, 'x'), false},
         // 255 characters of two bytes each: characters are counted, not bytes.
-        {"/" + [] {
-             std::string umlauts;
+        {[] {
+             std::string umlauts = "/";
              for (int i = 0; i < 254; ++i) {
                  umlauts += "\xC3\xBC";
              }
