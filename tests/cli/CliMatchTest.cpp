@@ -56,7 +56,10 @@ struct AnalysedSet {
 AnalysedSet Analyse(const TempDir& dir, const std::vector<DemoGel>& gels) {
     AnalysedSet set;
     for (std::size_t g = 0; g < gels.size(); ++g) {
-        const std::string file = dir.File("run" + std::to_string(g + 1) + ".bmp");
+        std::string name = "run";
+        name += std::to_string(g + 1);
+        name += ".bmp";
+        const std::string file = dir.File(name);
         EXPECT_TRUE(SaveBmp(file, gels[g].Image));
         EXPECT_EQ(Cli({"quantify", file}).ExitCode, 0);
         testing::ScriptedUserInterface ui;
@@ -99,8 +102,10 @@ std::string WriteLandmarks(const TempDir& dir, const AnalysedSet& set,
         for (std::size_t g = 1; g < set.SpotOf.size() && everywhere; ++g) {
             const auto found = set.SpotOf[g].find(sample);
             everywhere = found != set.SpotOf[g].end() && set.SampleOf[g].at(found->second) == sample;
-            if (everywhere)
-                line += " " + std::to_string(found->second);
+            if (everywhere) {
+                line += ' ';
+                line += std::to_string(found->second);
+            }
         }
         if (!everywhere || set.SampleOf[0].at(spot1) != sample)
             continue;
@@ -217,8 +222,9 @@ TEST(CliMatch, LandmarkMistakesAndRefusals) {
     // A spot picked twice is refused the second time; too few landmarks then stop it.
     result = run("1 1\n2 2\n2 3\n");
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_TRUE(Contains(result.Err, "l.txt:3: " + testing::Shown("NurSpotsOhneZuordnung")))
-        << result.Err;
+    std::string refusal = "l.txt:3: ";
+    refusal += testing::Shown("NurSpotsOhneZuordnung");
+    EXPECT_TRUE(Contains(result.Err, refusal)) << result.Err;
     EXPECT_TRUE(Contains(result.Err, testing::Shown("ZuwenigLandmarks"))) << result.Err;
     EXPECT_FALSE(std::ifstream(out).good());
 

@@ -446,7 +446,10 @@ TEST_F(MatchsetCommandsTest, ClosingAsksOnlyAboutChangesAndCancelKeepsTheMatchse
 TEST_F(MatchsetCommandsTest, TheEleventhGelAndASecondCopyOfOneAreRefused) {
     std::vector<std::string> gels;
     for (int i = 0; i < 10; ++i) {
-        gels.push_back(Gel("g" + std::to_string(i) + ".bmp", NumberedSquares(2)));
+        std::string name = "g";
+        name += std::to_string(i);
+        name += ".bmp";
+        gels.push_back(Gel(name, NumberedSquares(2)));
     }
     NewMatchset(gels);
     EXPECT_EQ(Matchset().ImageCount, 10);
