@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 
 #include "core/Rounding.h"
@@ -27,9 +28,20 @@ const int32_t* Row(const TIntSurface& surface, int32_t y) {
     return Row(const_cast<TIntSurface&>(surface), y);
 }
 
-// Outputs computed together, so that their sums run side by side in registers; each sum
-// still adds its products in the kernel's order.
-constexpr int32_t Block = 8;
+// Two sums side by side in one register (a GCC and clang vector type): each lane is added
+// exactly as a double of its own would be.
+using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+
+Pair LoadPair(const double* values) {
+    Pair pair;
+    std::memcpy(&pair, values, sizeof(pair));
+    return pair;
+}
+
+// Sums of Block outputs run side by side in registers; each sum still adds its products
+// in the kernel's order.
+constexpr int32_t BlockPairs = 6;
+constexpr int32_t Block = 2 * BlockPairs;
 
 // out[x] = Round(sum over i = 0 .. taps - 1 of lines[i][x] * weights[i]) for x in
 // 0 .. count - 1: the sum for one output runs over the taps in order.
@@ -37,16 +49,17 @@ void ConvolveLines(const double* const* lines, const double* weights, int32_t ta
                    int32_t* out) {
     int32_t x = 0;
     for (; x + Block <= count; x += Block) {
-        std::array<double, Block> sums{};
+        Pair sums[BlockPairs] = {};
         for (int32_t i = 0; i < taps; ++i) {
-            const double weight = weights[i];
+            const Pair weight = {weights[i], weights[i]};
             const double* line = lines[i] + x;
-            for (int32_t j = 0; j < Block; ++j) {
-                sums[j] += line[j] * weight;
+            for (int32_t p = 0; p < BlockPairs; ++p) {
+                sums[p] += LoadPair(line + 2 * p) * weight;
             }
         }
-        for (int32_t j = 0; j < Block; ++j) {
-            out[x + j] = Round(sums[j]);
+        for (int32_t p = 0; p < BlockPairs; ++p) {
+            out[x + 2 * p] = Round(sums[p][0]);
+            out[x + 2 * p + 1] = Round(sums[p][1]);
         }
     }
     for (; x < count; ++x) {
@@ -142,18 +155,14 @@ int32_t MarkSamples(const TIntSurface& blurred, TIntSurface& samples) {
         const int32_t* below = Row(blurred, y + 1);
         int32_t* marks = Row(samples, y);
         for (int32_t x = 1; x <= width - 2; ++x) {
-            const int32_t v = row[x];
             const std::array<int32_t, 8> neighbours = {above[x - 1], above[x],  above[x + 1],
                                                        row[x - 1],   row[x + 1], below[x - 1],
                                                        below[x],     below[x + 1]};
-            bool noneLower = true;
-            bool oneHigher = false;
-            for (const int32_t neighbour : neighbours) {
-                noneLower = noneLower && neighbour >= v;
-                oneHigher = oneHigher || neighbour > v;
-            }
-            if (noneLower && oneHigher) {
-                marks[x] = v;
+            const int32_t lowest = *std::min_element(neighbours.begin(), neighbours.end());
+            const int32_t highest = *std::max_element(neighbours.begin(), neighbours.end());
+            // All at least as high, one of them higher: a pixel inside a flat patch is none.
+            if (lowest >= row[x] && highest > row[x]) {
+                marks[x] = row[x];
                 ++count;
             }
         }
@@ -162,30 +171,30 @@ int32_t MarkSamples(const TIntSurface& blurred, TIntSurface& samples) {
 }
 
 int32_t DropOutliers(TIntSurface& samples, int32_t count) {
-    int32_t removed = 0;
-    if (count / 500 <= removed) {
-        return removed;
+    const int32_t allowed = count / 500;
+    if (allowed <= 0) {
+        return 0;
     }
-    // Dropping the highest value left, one value per round, ends at the lowest value
-    // whose group takes the removed count to count div 500 or beyond: every sample at or
-    // above it goes.
+    // Dropping the highest value left, one value per round, goes on until `allowed`
+    // samples are gone: it ends with the value of the allowed-th highest sample, and every
+    // sample at or above that value goes.
     std::vector<int32_t> values;
     for (std::ptrdiff_t i = 0; i < samples.Count(); ++i) {
         if (samples.Data[i] >= 0) {
             values.push_back(samples.Data[i]);
         }
     }
-    std::sort(values.begin(), values.end(), std::greater<>());
-    int32_t threshold = 0;
-    while (count / 500 > removed && removed < static_cast<int32_t>(values.size())) {
-        threshold = values[removed];
-        while (removed < static_cast<int32_t>(values.size()) && values[removed] == threshold) {
-            ++removed;
-        }
+    if (values.empty()) {
+        return 0;
     }
+    const auto last = values.begin() + (std::min<std::size_t>(allowed, values.size()) - 1);
+    std::nth_element(values.begin(), last, values.end(), std::greater<>());
+    const int32_t threshold = *last;
+    int32_t removed = 0;
     for (std::ptrdiff_t i = 0; i < samples.Count(); ++i) {
         if (samples.Data[i] >= threshold) {
             samples.Data[i] = -1;
+            ++removed;
         }
     }
     return removed;
@@ -196,18 +205,29 @@ void SamplePatches(const TIntSurface& samples, TIntSurface& patches) {
     patches.Init(width, height);
     std::fill_n(patches.Data.get(), patches.Count(), -1);
     for (int32_t y = 1; y <= height - 2; ++y) {
+        const int32_t* above = Row(samples, y - 1);
+        const int32_t* row = Row(samples, y);
+        const int32_t* below = Row(samples, y + 1);
+        int32_t* patchAbove = Row(patches, y - 1);
+        int32_t* patchRow = Row(patches, y);
+        int32_t* patchBelow = Row(patches, y + 1);
         for (int32_t x = 1; x <= width - 2; ++x) {
-            const int32_t p = samples.Item0(x, y);
+            const int32_t p = row[x];
             if (p < 0) {
                 continue;
             }
-            patches.Item0(x, y) = p;
-            const std::array<std::array<int32_t, 2>, 4> neighbours = {
-                {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}};
-            for (const auto& [nx, ny] : neighbours) {
-                if (samples.Item0(nx, ny) < 0) {
-                    patches.Item0(nx, ny) = p;
-                }
+            patchRow[x] = p;
+            if (row[x + 1] < 0) {
+                patchRow[x + 1] = p;
+            }
+            if (row[x - 1] < 0) {
+                patchRow[x - 1] = p;
+            }
+            if (below[x] < 0) {
+                patchBelow[x] = p;
+            }
+            if (above[x] < 0) {
+                patchAbove[x] = p;
             }
         }
     }
@@ -215,78 +235,73 @@ void SamplePatches(const TIntSurface& samples, TIntSurface& patches) {
 
 void NearestFill(TIntSurface& known) {
     const int32_t width = known.Width, height = known.Height;
-    int32_t* values = known.Data.get();
-    // Memory index i holds x = i mod width of memory row i div width, which is the row
-    // y = height - 1 - i div width from the top: the row below (y + 1) is one width lower.
-    const std::ptrdiff_t total = known.Count();
-    auto first = [&](std::ptrdiff_t i) {
-        const auto x = static_cast<int32_t>(i % width);
-        const auto y = static_cast<int32_t>(height - 1 - i / width);
-        if (x < width - 1 && values[i + 1] >= 0) {
-            return values[i + 1];
-        }
-        if (x > 0 && values[i - 1] >= 0) {
-            return values[i - 1];
-        }
-        if (y < height - 1 && values[i - width] >= 0) {
-            return values[i - width];
-        }
-        if (y > 0 && values[i + width] >= 0) {
-            return values[i + width];
-        }
-        return -1;
-    };
-    // Pixels waiting for the next pass carry -2: unknown, but listed once only.
-    constexpr int32_t Waiting = -2;
-    std::vector<std::ptrdiff_t> waiting;
-    auto wait = [&](std::ptrdiff_t i) {
-        if (values[i] == -1) {
-            values[i] = Waiting;
-            waiting.push_back(i);
-        }
-    };
-    auto waitAround = [&](std::ptrdiff_t i) {
-        const auto x = static_cast<int32_t>(i % width);
-        const auto y = static_cast<int32_t>(height - 1 - i / width);
-        if (x < width - 1) {
-            wait(i + 1);
-        }
-        if (x > 0) {
-            wait(i - 1);
-        }
-        if (y < height - 1) {
-            wait(i - width);
-        }
-        if (y > 0) {
-            wait(i + width);
-        }
-    };
-    for (std::ptrdiff_t i = 0; i < total; ++i) {
-        if (values[i] < 0) {
-            values[i] = -1;  // also a -2 that a caller may have left
+    // The map with a frame of one pixel that is never known and never waits, so that no
+    // neighbour needs a bounds check; rows from the top, so the row below is one stride on.
+    constexpr int32_t Frame = -3;
+    constexpr int32_t Unknown = -1;
+    constexpr int32_t Waiting = -2;  // unknown, and listed for the next pass once only
+    const int32_t stride = width + 2;
+    std::vector<int32_t> map(static_cast<std::size_t>(stride) * (height + 2), Frame);
+    auto at = [stride](int32_t x, int32_t y) { return (y + 1) * stride + (x + 1); };
+    for (int32_t y = 0; y < height; ++y) {
+        const int32_t* row = Row(known, y);
+        for (int32_t x = 0; x < width; ++x) {
+            map[at(x, y)] = row[x] >= 0 ? row[x] : Unknown;
         }
     }
-    for (std::ptrdiff_t i = 0; i < total; ++i) {
-        if (values[i] >= 0) {
-            waitAround(i);
+    const std::array<int32_t, 4> neighbours = {1, -1, stride, -stride};  // right, left, below, above
+
+    std::vector<int32_t> waiting;
+    auto waitAround = [&](int32_t i) {
+        for (const int32_t step : neighbours) {
+            if (map[i + step] == Unknown) {
+                map[i + step] = Waiting;
+                waiting.push_back(i + step);
+            }
+        }
+    };
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t i = at(x, y);
+            if (map[i] >= 0) {
+                continue;
+            }
+            for (const int32_t step : neighbours) {
+                if (map[i + step] >= 0) {
+                    map[i] = Waiting;
+                    waiting.push_back(i);
+                    break;
+                }
+            }
         }
     }
     // Every waiting pixel has a known neighbour; its value is taken from the map as it was
     // before the pass, so all are found first and written afterwards.
+    std::vector<int32_t> pass;
     std::vector<int32_t> found;
-    std::vector<std::ptrdiff_t> pass;
     while (!waiting.empty()) {
         pass.swap(waiting);
         waiting.clear();
         found.resize(pass.size());
         for (std::size_t j = 0; j < pass.size(); ++j) {
-            found[j] = first(pass[j]);
+            for (const int32_t step : neighbours) {
+                if (map[pass[j] + step] >= 0) {
+                    found[j] = map[pass[j] + step];
+                    break;
+                }
+            }
         }
         for (std::size_t j = 0; j < pass.size(); ++j) {
-            values[pass[j]] = found[j];
+            map[pass[j]] = found[j];
         }
-        for (const std::ptrdiff_t i : pass) {
+        for (const int32_t i : pass) {
             waitAround(i);
+        }
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        int32_t* row = Row(known, y);
+        for (int32_t x = 0; x < width; ++x) {
+            row[x] = map[at(x, y)] >= 0 ? map[at(x, y)] : Unknown;
         }
     }
 }
