@@ -303,6 +303,17 @@ constexpr Command CommandTable[] = {
      "  --streak         remove streaks before the segmentation\n"
      "  -j N             work on N images at a time, 1..64 (default 1)\n",
      RunQuantify},
+    {"shrinkgrow", "[--threads N] IMAGE.bmp...",
+     "detect the spots of each gel image by fitting a spot model (shrink and grow)",
+     "Detects the spots of each gel image as \"Analyse\" > \"Shrink and grow\" of the program\n"
+     "does: a flat-topped spot model is fitted at the dark pixels, good fits that are no\n"
+     "duplicates and no streaks become spots, at most 1500 of them, counted from the top.\n"
+     "The new analysis replaces the old one; image, segmentation file (.SEG) and spot list\n"
+     "(.TXT) are saved together: all three are replaced, or none of them. An image whose\n"
+     "segmentation file is damaged is not analysed, so that the file can still be rescued.\n",
+     "  --threads N      fit on N threads, 1..64 (default: one per processor); the spots\n"
+     "                   are the same with any number\n",
+     RunShrinkGrow},
     {"info", "IMAGE.bmp...", "show size, grey range, dates and analysis of each gel image",
      "Shows size, grey range, dates, detection parameters and spot counts of each gel image.\n",
      "", RunInfo},
@@ -363,11 +374,16 @@ constexpr Command CommandTable[] = {
      "  --landmarks FILE             the landmark list\n"
      "  --out SET.mat                the matchset file to write\n",
      RunMatch},
-    {"matchinfo", "SET.mat", "show what a matchset file holds",
+    {"matchinfo", "[--table] SET.mat", "show what a matchset file holds",
      "Checks the matchset file and prints its gels with their spot counts, the number of\n"
      "rows and landmarks, the spots by match status and every row that holds a spot (\"L\"\n"
-     "marks the landmark rows; one spot number per gel, 0 for none).\n",
-     "", RunMatchInfo},
+     "marks the landmark rows; one spot number per gel, 0 for none).\n"
+     "With --table it opens the matchset with its gels instead and prints the expression\n"
+     "table for statistics programs: a heading line with the gels' files, then for every\n"
+     "row that holds a spot its number and, per gel, the spot's intensity normalised to\n"
+     "gel 1 by the landmarks (the bars of the spot graphs), with a decimal point; a gel\n"
+     "without a spot in the row leaves its field empty. Tab-separated, CR LF.\n",
+     "  --table                      print the expression table\n", RunMatchInfo},
 };
 
 constexpr const char* ExitStatusText =

@@ -11,6 +11,7 @@
 
 #include "cli/Commands.h"
 #include "document/GelDocument.h"
+#include "matching/Calibration.h"
 #include "matching/Landmarks.h"
 #include "matching/MatchFile.h"
 #include "matching/Matching.h"
@@ -211,12 +212,59 @@ int RunMatch(const std::vector<std::string>& arguments, const CliContext& contex
     }
 }
 
+namespace {
+
+// The expression table: one line per row that holds a spot, its number and then, for every
+// gel, the normalised intensity of its spot in that row (empty for none), as the spot
+// graphs plot them. The gels are opened with the matchset, for their spot tables.
+int PrintExpressionTable(const std::string& file, const CliContext& context) {
+    CliUserInterface ui(context.Language, context.Err, file);
+    NoProgress progress;
+    Workspace workspace;
+    MatchsetCommands commands(workspace, ui, progress);
+    if (!commands.MatchsetOeffnen(file)) {
+        return ExitFailed;
+    }
+    const MatchType& matchset = workspace.Matchset;
+    Calibration calibration(matchset, ui);
+    std::ostream& out = context.Out;
+    out << "row";
+    for (int32_t gel = 1; gel <= matchset.ImageCount; ++gel) {
+        out << '\t' << matchset.Images[gel]->Caption;
+    }
+    out << "\r\n";
+    for (int32_t row = 1; row <= matchset.RowCount; ++row) {
+        std::string line = std::to_string(row);
+        bool any = false;
+        for (int32_t gel = 1; gel <= matchset.ImageCount; ++gel) {
+            line += '\t';
+            if (const int32_t spot = matchset.Table.Item(row, gel); spot != 0) {
+                any = true;
+                char number[32];
+                const auto [end, error] =
+                    std::to_chars(number, number + sizeof(number), calibration.KalInten(gel, spot));
+                line.append(number, error == std::errc{} ? end : number);
+            }
+        }
+        if (any) {
+            out << line << "\r\n";
+        }
+    }
+    return ExitOk;
+}
+
+}  // namespace
+
 int RunMatchInfo(const std::vector<std::string>& arguments, const CliContext& context) {
-    if (arguments.size() != 1) {
+    const bool table = !arguments.empty() && arguments[0] == "--table";
+    if (arguments.size() != (table ? 2u : 1u)) {
         context.Err << "gelmira-cli matchinfo: give one matchset file\n";
         return ExitUsage;
     }
-    const std::string& file = arguments[0];
+    const std::string& file = arguments.back();
+    if (table) {
+        return PrintExpressionTable(file, context);
+    }
     CliUserInterface ui(context.Language, context.Err, file);
     auto matchset = std::make_unique<MatchType>();
     std::vector<std::string> gels;

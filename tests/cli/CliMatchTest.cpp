@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,22 @@ TEST(CliMatch, RecoversTheSpotsOfOneSampleAtEachCapture) {
         EXPECT_EQ(info.ExitCode, 0) << info.Err;
         EXPECT_TRUE(Contains(info.Out, "row 1 L\t")) << info.Out;
         EXPECT_TRUE(Contains(info.Out, set.Files[2])) << info.Out;
+
+        // The expression table: a heading, then a row number and three fields per line; gel
+        // 1 is its own scale, so its landmark spots show their own intensities.
+        const RunResult table = Cli({"matchinfo", "--table", out});
+        ASSERT_EQ(table.ExitCode, 0) << table.Err;
+        std::istringstream lines(table.Out);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_TRUE(line.starts_with("row\t" + set.Files[0] + "\t")) << line;
+        int rows = 0;
+        while (std::getline(lines, line)) {
+            ++rows;
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+            EXPECT_TRUE(line.ends_with("\r")) << line;
+        }
+        EXPECT_GT(rows, recovery.TruePairs / 3);
     }
 }
 
