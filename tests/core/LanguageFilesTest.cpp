@@ -137,6 +137,11 @@ constexpr std::string_view MessageKeys[] = {
     // exist already.
     "BildSchonGeöffnet",
     "DateienSchonVorhanden",
+    // Background removal: the question before the image changes, and the two images it
+    // leaves as they were.
+    "HintergrundEntfernenFrage",
+    "KeinHintergrund",
+    "HintergrundOhneKontrast",
     // Component texts that code looks up itself: the transform status texts and the
     // quantification dialog's test-field caption.
     "QuantDlg.Panel1",
