@@ -121,6 +121,11 @@ bool ParseQuantify(const std::vector<std::string>& arguments, QuantifyOptions& o
 // image, in the order given; messages go to Err with the image's line.
 int Quantify(const QuantifyOptions& options, const CliContext& context);
 
+// Runs shrink and grow, the model-fitting spot detection, on every image and saves image,
+// segmentation file and spot list as the save command does. Prints one line per image; a
+// refused image is reported and the others are still analysed.
+int RunShrinkGrow(const std::vector<std::string>& arguments, const CliContext& context);
+
 // Turns or mirrors every image given after the kind of turn ("180", "cw", "ccw",
 // "mirror-h", "mirror-v") with its analysis and saves it as the save command does. Prints
 // one line per turned image; a refused image is reported and the others still turned.
@@ -128,6 +133,11 @@ int RunRotate(const std::vector<std::string>& arguments, const CliContext& conte
 
 // The turn named as the rotate command names it ("180", "cw", ...); false for another name.
 bool TurnByName(const std::string& name, LabelTransform& transform);
+
+// Removes the background of every image as "Hintergrund Entfernen" does and saves image,
+// segmentation file and spot list as the save command does. Prints one line per changed
+// image; an image that was refused or left as it was is reported, and the others still run.
+int RunBackground(const std::vector<std::string>& arguments, const CliContext& context);
 
 // Applies the tool actions of an edit list to one gel, as the clicks of the gel window
 // would, and saves it as the save command does. A malformed list is a usage error, and

@@ -46,8 +46,8 @@ double Normalised(double sum, int32_t a, int32_t sy, int32_t sx) {
 // reaches `stop`: the terms are squares, so the whole sum could only give an error as
 // large. A caller that accepts only errors below `stop` thus decides exactly as with the
 // whole sum. The sum runs dx outer, dy inner, in double precision.
-double ModelError(const InvertedImage& v, int32_t x, int32_t y, int32_t a, int32_t sy,
-                  int32_t sx, double stop) {
+double ModelError(const InvertedImage& v, int32_t x, int32_t y, int32_t a, int32_t sy, int32_t sx,
+                  double stop) {
     if (!InParameterRange(a, sy, sx) || !v.V.Contains(x, y) || !v.V.Contains(x - sx, y - sy) ||
         !v.V.Contains(x + sx, y + sy)) {
         return Infinity;
@@ -76,8 +76,8 @@ double ModelError(const InvertedImage& v, int32_t x, int32_t y, int32_t a, int32
 
 // The error of a ridge along x (alongY: the profile runs down the columns) or along y,
 // given up at `stop` as ModelError is.
-double RidgeError(const InvertedImage& v, int32_t x, int32_t y, int32_t a, int32_t sy,
-                  int32_t sx, bool alongY, double stop) {
+double RidgeError(const InvertedImage& v, int32_t x, int32_t y, int32_t a, int32_t sy, int32_t sx,
+                  bool alongY, double stop) {
     if (!InParameterRange(a, sy, sx) || !v.V.Contains(x, y)) {
         return Infinity;
     }
@@ -266,8 +266,7 @@ InvertedImage::InvertedImage(const TByteArray& image) : V(image.Width, image.Hei
     }
 }
 
-double FitError2D(const InvertedImage& v, int32_t x, int32_t y, int32_t a, int32_t sy,
-                  int32_t sx) {
+double FitError2D(const InvertedImage& v, int32_t x, int32_t y, int32_t a, int32_t sy, int32_t sx) {
     return ModelError(v, x, y, a, sy, sx, Infinity);
 }
 
@@ -312,8 +311,7 @@ int32_t StartRadius(const InvertedImage& v, int32_t x, int32_t y, int32_t a) {
     return r < a ? r : 0;
 }
 
-double FitSpot(const InvertedImage& v, int32_t x, int32_t y, int32_t& a, int32_t& sy,
-               int32_t& sx) {
+double FitSpot(const InvertedImage& v, int32_t x, int32_t y, int32_t& a, int32_t& sy, int32_t& sx) {
     const int32_t width = v.Width();
     const int32_t height = v.Height();
     a = v.V.Contains(x, y) ? v(x, y) : 0;
@@ -572,8 +570,8 @@ std::vector<SpotRecord> RemoveDuplicates(const std::vector<SpotRecord>& records,
             }
             const double dx = first.X - second.X;
             const double dy = first.Y - second.Y;
-            const double di = std::sqrt((dx / first.SX) * (dx / first.SX) +
-                                        (dy / first.SY) * (dy / first.SY));
+            const double di =
+                std::sqrt((dx / first.SX) * (dx / first.SX) + (dy / first.SY) * (dy / first.SY));
             const double dj = std::sqrt((dx / second.SX) * (dx / second.SX) +
                                         (dy / second.SY) * (dy / second.SY));
             if (std::min(di, dj) <= 1.0) {
@@ -594,7 +592,8 @@ std::vector<SpotRecord> RemoveDuplicates(const std::vector<SpotRecord>& records,
     return kept;
 }
 
-std::vector<SpotRecord> DropStreaks(const InvertedImage& v, const std::vector<SpotRecord>& records) {
+std::vector<SpotRecord> DropStreaks(const InvertedImage& v,
+                                    const std::vector<SpotRecord>& records) {
     std::vector<SpotRecord> kept;
     for (const SpotRecord& record : records) {
         if (!IsStreak(v, record)) {

@@ -92,8 +92,7 @@ const std::array<double, SpotModelEntries>& SpotModelTable();
 // a^2 and multiplied by max(sx, sy) / min(sx, sy) + 1, so that elongated fits pay for it.
 // +infinity when sx or sy is outside 2..50, `a` outside 1..300, (x, y) outside the image,
 // or the window reaches beyond the image.
-double FitError2D(const InvertedImage& v, int32_t x, int32_t y, int32_t a, int32_t sy,
-                  int32_t sx);
+double FitError2D(const InvertedImage& v, int32_t x, int32_t y, int32_t a, int32_t sy, int32_t sx);
 // The same with a ridge running along x: the one-dimensional model a * exp(-(dy/sy)^2 / 2),
 // the window's columns clamped to the image (its rows must lie inside).
 double FitErrorAlongY(const InvertedImage& v, int32_t x, int32_t y, int32_t a, int32_t sy,
@@ -113,8 +112,7 @@ int32_t StartRadius(const InvertedImage& v, int32_t x, int32_t y, int32_t a);
 // A fit with an error of at most 0.2 is then improved greedily, one unit at a time while
 // the error falls: first sx (as long as the window stays inside columns 1..W-2), then sy
 // (rows 1..H-2), then the amplitude upwards. Returns the last accepted error.
-double FitSpot(const InvertedImage& v, int32_t x, int32_t y, int32_t& a, int32_t& sy,
-               int32_t& sx);
+double FitSpot(const InvertedImage& v, int32_t x, int32_t y, int32_t& a, int32_t& sy, int32_t& sx);
 
 // Whether a one-dimensional ridge along x or along y, with the amplitude lowered while that
 // helps, explains the record's pixels clearly better than the spot model.

@@ -98,13 +98,27 @@ void LabelEdits::FinishEdit(const PixelBox& repaint) {
     }
 }
 
+int32_t LabelEdits::LargestSpotNumberIn(const PixelBox& rect) const {
+    int32_t largest = 0;
+    for (int32_t y = rect.Top; y <= rect.Bottom; ++y) {
+        for (int32_t x = rect.Left; x <= rect.Right; ++x) {
+            const int16_t label = static_cast<int16_t>(document_.Labels.Item0(x, y));
+            largest = std::max<int32_t>(largest, label);
+        }
+    }
+    return std::min<int32_t>(largest, MaxSpots);
+}
+
 bool LabelEdits::Undo(UserInterface& ui, Progress& progress) {
     if (!document_.UndoValid) {
         ui.Ask(Message::Text("Info"), Message::Key("RückgängigUnmöglich"), Buttons::Ok,
                Icon::Information);
         return false;
     }
-    document_.UndoLabels.Restore(document_.Labels);
+    const PixelBox restored = document_.UndoLabels.Restore(document_.Labels);
+    // An analysis that replaced the whole map (shrink and grow, a quantification) may have
+    // used fewer spot numbers than the labels brought back.
+    document_.SpotCount = std::max(document_.SpotCount, LargestSpotNumberIn(restored));
     document_.UndoLabels.Reset(document_.Labels.Width, document_.Labels.Height);
     document_.UndoValid = false;
     document_.SpotsValid = false;

@@ -53,9 +53,10 @@ public:
     void FinishEdit(const PixelBox& repaint);
 
     // Goes back to the labels before the last shape edit, once: the spot table is
-    // recomputed and the whole image reported. With nothing to undo it says
-    // "RückgängigUnmöglich" through `ui` and changes nothing; the result says whether it
-    // undid.
+    // recomputed and the whole image reported. SpotCount is raised to the highest number
+    // brought back, so that the spots of an analysis replaced as a whole count again. With
+    // nothing to undo it says "RückgängigUnmöglich" through `ui` and changes nothing; the
+    // result says whether it undid.
     bool Undo(UserInterface& ui, Progress& progress);
 
     // The quantification of the whole gel (GelDocument::Quantify); a detection that was
@@ -73,6 +74,8 @@ private:
     // Keeps the undo record right over a change of the map in `rect` that is not a shape
     // edit of its own.
     void CoverForUndo(const PixelBox& rect);
+    // The highest spot number in `rect` of the map (at most MaxSpots).
+    int32_t LargestSpotNumberIn(const PixelBox& rect) const;
 
     struct Before {
         MapPixel At;

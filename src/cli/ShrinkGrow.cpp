@@ -1,0 +1,102 @@
+// gelmira-cli shrinkgrow: the model-fitting spot detection of the "Analyse" menu over many
+// images, each saved as the save command does.
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <new>
+#include <ostream>
+
+#include "cli/Commands.h"
+#include "document/GelDocument.h"
+#include "editing/LabelEdits.h"
+#include "editing/ShrinkAndGrow.h"
+
+namespace gelmira::cli {
+
+namespace {
+
+constexpr int MaxThreads = 64;
+
+bool ShrinkGrowImage(const std::string& image, const ShrinkGrowOptions& options,
+                     const CliContext& context) {
+    const auto start = std::chrono::steady_clock::now();
+    CliUserInterface ui(context.Language, context.Err, image);
+    NoProgress progress;
+    Workspace workspace;
+    const OpenResult opened = OpenGel(workspace, image, ui);
+    if (opened == OpenResult::AnalysisRefused) {
+        // The refused file may still be rescued by hand; a new analysis would replace it.
+        context.Err << image << ": not analysed, its segmentation file is kept as it is\n";
+    }
+    if (opened != OpenResult::Opened) {
+        return false;
+    }
+    GelDocument& document = *workspace.Gels().back();
+    LabelEdits edits(document);
+    const ShrinkGrowOutcome outcome = ShrinkAndGrow(edits, progress, options);
+    if (!outcome.Warning.Empty()) {
+        ui.Ask(Message::Text("Gelmira"), outcome.Warning, Buttons::Ok, Icon::Warning);
+    }
+    if (!outcome.Changed || !document.Save(ui, progress)) {
+        return false;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    char seconds[32];
+    std::snprintf(seconds, sizeof(seconds), "%.2f s", elapsed.count());
+    context.Out << image << ": " << document.ExistingSpots() << " spots, " << seconds << '\n';
+    return true;
+}
+
+}  // namespace
+
+int RunShrinkGrow(const std::vector<std::string>& arguments, const CliContext& context) {
+    ShrinkGrowOptions options;
+    std::vector<std::string> images;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-') {
+            images.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--threads") {
+            int threads = 0;
+            const std::string value = i + 1 < arguments.size() ? arguments[i + 1] : "";
+            const char* end = value.data() + value.size();
+            const auto [stop, error] = std::from_chars(value.data(), end, threads);
+            if (error != std::errc{} || stop != end || threads < 1 || threads > MaxThreads) {
+                context.Err << "gelmira-cli shrinkgrow: --threads needs a whole number from 1 to "
+                            << MaxThreads << '\n';
+                return ExitUsage;
+            }
+            options.Threads = static_cast<unsigned>(threads);
+            ++i;
+        } else {
+            context.Err << "gelmira-cli shrinkgrow: unknown option " << argument << '\n';
+            return ExitUsage;
+        }
+    }
+    if (images.empty()) {
+        context.Err << "gelmira-cli shrinkgrow: no image given\n";
+        return ExitUsage;
+    }
+    int result = ExitOk;
+    for (const std::string& image : images) {
+        bool done = false;
+        try {
+            done = ShrinkGrowImage(image, options, context);
+        } catch (const std::bad_alloc&) {
+            // Refuses this image like any other failure; the batch goes on.
+            CliUserInterface ui(context.Language, context.Err, image);
+            ui.Ask(Message::Text("Gelmira"), Message::Key(OutOfMemoryKey), Buttons::Ok,
+                   Icon::Warning);
+        }
+        if (!done) {
+            result = ExitFailed;
+        }
+    }
+    return result;
+}
+
+}  // namespace gelmira::cli
