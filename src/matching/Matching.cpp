@@ -499,27 +499,17 @@ bool AutomatischesMatching(MatchType& matchset, int32_t capture, UserInterface& 
         }
         GelDocument& document = *matchset.Images[gel];
         document.CalcChanges(progress);
-        const TSpotTable& spots = document.Spots;
+        SnapshotSpots(matchset, gel, document);
         for (int32_t spot = 1; spot <= MaxSpots; ++spot) {
             matchset.SpotData.Item(gel, DataSpot, spot) = static_cast<uint16_t>(spot);
-            matchset.SpotData.Item(gel, DataX, spot) = static_cast<uint16_t>(spots.SpotX[spot]);
-            matchset.SpotData.Item(gel, DataY, spot) = static_cast<uint16_t>(spots.SpotY[spot]);
-            matchset.SpotData.Item(gel, DataFlag, spot) =
-                static_cast<uint16_t>(spots.SpotFlag[spot]);
             uint16_t& status = matchset.Status(gel, spot);
-            if (spot <= document.SpotCount && spots.SpotX[spot] > 0) {
+            if (spot <= document.SpotCount && document.Spots.SpotX[spot] > 0) {
                 if (status == Unassigned || status == Paired) {
                     status = Unpaired;
                 }
             } else {
                 status = Excluded;
             }
-            matchset.SpotValues.Item(gel, ValueArea, spot) = spots.SpotArea[spot];
-            matchset.SpotValues.Item(gel, ValueInten, spot) = spots.SpotInten[spot];
-            matchset.SpotValues.Item(gel, ValueMinOD, spot) = spots.SpotMinOD[spot];
-            matchset.SpotValues.Item(gel, ValueMaxOD, spot) = spots.SpotMaxOD[spot];
-            matchset.SpotValues.Item(gel, ValuePI, spot) = spots.SpotPI[spot];
-            matchset.SpotValues.Item(gel, ValueMW, spot) = spots.SpotMW[spot];
         }
         matchset.SpotCounts[gel - 1] = static_cast<int16_t>(document.SpotCount);
         // Each gel is centred on its own analysed region.
