@@ -115,6 +115,8 @@ constexpr std::string_view MessageKeys[] = {
     "BildZuGroßFürAnalyse",
     "BildZuKleinFürAnalyse",
     "ZuVieleSpots",
+    // Shrink and grow kept only the first 1500 spots it found.
+    "ShrinkGrowZuVieleSpots",
     // Saving and opening: an analysis file that is a symbolic link, too little memory.
     "DateiIstSymlink",
     "ZuWenigSpeicher",
