@@ -340,6 +340,16 @@ constexpr Command CommandTable[] = {
      "  mirror-h   exchange left and right (\"Horizontal spiegeln\")\n"
      "  mirror-v   exchange top and bottom (\"Vertikal spiegeln\")\n",
      "", RunRotate},
+    {"background", "IMAGE.bmp...", "remove the background of each gel image",
+     "Removes the background of each gel image as \"Bearbeiten\" > \"Hintergrund Entfernen\"\n"
+     "of the program does: a smooth background estimated from the lightest points of the gel\n"
+     "is taken away and the contrast stretched over the whole grey range, so that the\n"
+     "background becomes white and the darkest spot pixel black. The image itself changes;\n"
+     "its analysis stays as it is. Image, segmentation file (.SEG) and spot list (.TXT) are\n"
+     "saved together: all three are replaced, or none of them. An image without light\n"
+     "background points (flat, or dark everywhere) is left as it was and reported, and so\n"
+     "is an image whose segmentation file is damaged, so that the file can still be rescued.\n",
+     "", RunBackground},
     {"edit", "IMAGE.bmp EDITS.txt", "apply a list of hand corrections to a gel image",
      "Applies the tool actions of EDITS.txt to the gel image as the clicks of its window\n"
      "would, in order, and saves image, segmentation file (.SEG) and spot list (.TXT)\n"

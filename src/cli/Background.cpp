@@ -1,0 +1,75 @@
+// gelmira-cli background: removes the background of whole gels, as the window's command
+// "Hintergrund Entfernen" does, and saves them.
+
+#include <new>
+#include <ostream>
+
+#include "cli/Commands.h"
+#include "document/GelDocument.h"
+#include "editing/BackgroundRemoval.h"
+#include "editing/LabelEdits.h"
+
+namespace gelmira::cli {
+
+namespace {
+
+bool RemoveBackgroundOfImage(const std::string& image, const CliContext& context) {
+    CliUserInterface ui(context.Language, context.Err, image);
+    NoProgress progress;
+    Workspace workspace;
+    const OpenResult opened = OpenGel(workspace, image, ui);
+    if (opened == OpenResult::AnalysisRefused) {
+        // The refused file may still be rescued by hand; a save would replace it.
+        context.Err << image << ": background not removed, its segmentation file is kept as it is\n";
+    }
+    if (opened != OpenResult::Opened) {
+        return false;
+    }
+    GelDocument& document = *workspace.Gels().back();
+    LabelEdits edits(document);
+    // An image left as it was has been reported, and is not written again.
+    if (!HintergrundEntfernen(edits, ui) || !document.Save(ui, progress)) {
+        return false;
+    }
+    context.Out << image << ": background removed\n";
+    return true;
+}
+
+}  // namespace
+
+int RunBackground(const std::vector<std::string>& arguments, const CliContext& context) {
+    std::vector<std::string> images;
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            images.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else {
+            context.Err << "gelmira-cli background: unknown option " << argument << '\n';
+            return ExitUsage;
+        }
+    }
+    if (images.empty()) {
+        context.Err << "gelmira-cli background: no image given\n";
+        return ExitUsage;
+    }
+    int result = ExitOk;
+    for (const std::string& image : images) {
+        bool done = false;
+        try {
+            done = RemoveBackgroundOfImage(image, context);
+        } catch (const std::bad_alloc&) {
+            // Refuses this image like any other failure; the batch goes on.
+            CliUserInterface ui(context.Language, context.Err, image);
+            ui.Ask(Message::Text("Gelmira"), Message::Key(OutOfMemoryKey), Buttons::Ok,
+                   Icon::Warning);
+        }
+        if (!done) {
+            result = ExitFailed;
+        }
+    }
+    return result;
+}
+
+}  // namespace gelmira::cli

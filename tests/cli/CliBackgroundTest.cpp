@@ -1,0 +1,91 @@
+// gelmira-cli background end to end: the saved image is the one the removal gives, the
+// analysis beside it stays, and images it cannot work on are reported and left alone.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "cli/CliRun.h"
+#include "detection/Background.h"
+#include "document/BmpFile.h"
+#include "document/DemoGel.h"
+#include "support/TestSupport.h"
+
+namespace gelmira {
+namespace {
+
+using testing::Cli;
+using testing::Contains;
+using testing::ReadFileBytes;
+using testing::RunResult;
+using testing::Shown;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+// The segmentation file without its two dates (bytes 8 to 23), which a save renews.
+std::string WithoutDates(std::string seg) {
+    if (seg.size() >= 24) {
+        std::fill(seg.begin() + 8, seg.begin() + 24, '\0');
+    }
+    return seg;
+}
+
+TEST(CliBackground, SavesTheFlattenedImageBesideItsAnalysisAndReportsTheOthers) {
+    TempDir dir;
+    const std::string analysed = dir.File("analysed.bmp");
+    const std::string fresh = dir.File("fresh.bmp");
+    const std::string flat = dir.File("flat.bmp");
+    const std::string broken = dir.File("broken.bmp");
+    const TByteArray analysedGel = MakeDemoGel(170, 130);
+    // An odd width, so that the rows carry pad bytes.
+    const TByteArray freshGel = MakeDemoGel(93, 61);
+    TByteArray flatGel;
+    flatGel.Init(40, 30);
+    std::fill_n(flatGel.Data.get(), flatGel.Size(), uint8_t{200});
+    ASSERT_TRUE(SaveBmp(analysed, analysedGel));
+    ASSERT_TRUE(SaveBmp(fresh, freshGel));
+    ASSERT_TRUE(SaveBmp(flat, flatGel));
+    WriteFileBytes(broken, "BM but nothing else");
+    const RunResult quantified = Cli({"quantify", analysed});
+    ASSERT_EQ(quantified.ExitCode, 0) << quantified.Err;
+    const std::string seg = WithoutDates(ReadFileBytes(dir.File("analysed.SEG")));
+    const std::string list = ReadFileBytes(dir.File("analysed.TXT"));
+    const std::string flatBytes = ReadFileBytes(flat);
+
+    const RunResult result = Cli({"background", analysed, flat, broken, "--", fresh});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Out, analysed + ": background removed\n" + fresh + ": background removed\n");
+    EXPECT_TRUE(Contains(result.Err, flat + ": " + Shown(NoBackgroundSamplesKey) + "\n"))
+        << result.Err;
+    EXPECT_TRUE(Contains(result.Err, "File " + broken + " " + Shown("BildNichtLesbar")))
+        << result.Err;
+
+    for (const auto& [path, gel] : {std::pair{analysed, &analysedGel}, {fresh, &freshGel}}) {
+        SCOPED_TRACE(path);
+        TByteArray expected;
+        expected.CopyFrom(*gel);
+        ASSERT_EQ(RemoveBackground(expected), BackgroundResult::Removed);
+        TByteArray saved;
+        ASSERT_EQ(ReadBmp(path, saved), "");
+        ASSERT_EQ(saved.Size(), expected.Size());
+        EXPECT_TRUE(std::equal(saved.Data.get(), saved.Data.get() + saved.Size(),
+                               expected.Data.get()));
+    }
+    // The analysis is kept as it was; a gel without one gets the empty analysis saved.
+    EXPECT_EQ(WithoutDates(ReadFileBytes(dir.File("analysed.SEG"))), seg);
+    EXPECT_EQ(ReadFileBytes(dir.File("analysed.TXT")), list);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("fresh.SEG")));
+    // What was left alone is not written.
+    EXPECT_EQ(ReadFileBytes(flat), flatBytes);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("flat.SEG")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("broken.SEG")));
+
+    const RunResult info = Cli({"info", analysed});
+    EXPECT_TRUE(Contains(info.Out, "  Grey range : 0..255\n")) << info.Out;
+    EXPECT_EQ(Cli({"background", "--sigma", analysed}).ExitCode, 2);
+}
+
+}  // namespace
+}  // namespace gelmira
