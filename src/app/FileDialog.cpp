@@ -11,9 +11,21 @@ TFileDialog::TFileDialog(Kind kind, const QString& name, const QString& title,
 }
 
 QString TFileDialog::Execute(QWidget* parent) const {
-    return DialogKind == Kind::Open
-               ? QFileDialog::getOpenFileName(parent, Title, InitialDir, Filter)
-               : QFileDialog::getSaveFileName(parent, Title, InitialDir, Filter);
+    if (DefaultExtension.isEmpty()) {
+        return DialogKind == Kind::Open
+                   ? QFileDialog::getOpenFileName(parent, Title, InitialDir, Filter)
+                   : QFileDialog::getSaveFileName(parent, Title, InitialDir, Filter);
+    }
+    QFileDialog dialog(parent, Title, InitialDir, Filter);
+    dialog.setAcceptMode(DialogKind == Kind::Open ? QFileDialog::AcceptOpen
+                                                  : QFileDialog::AcceptSave);
+    dialog.setFileMode(DialogKind == Kind::Open ? QFileDialog::ExistingFile
+                                                : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(DefaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace gelmira

@@ -24,7 +24,10 @@ public:
     Kind DialogKind;
     QString Title;
     QString Filter;  // Qt filter syntax: "Bitmap (*.bmp)"
+    // A folder, or a file to propose in its folder.
     QString InitialDir;
+    // Added to a chosen name without an extension, without the dot ("mat"); empty: none.
+    QString DefaultExtension;
 };
 
 }  // namespace gelmira

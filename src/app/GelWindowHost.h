@@ -43,6 +43,9 @@ public:
     // What the spot tools keep in step in the open matchset the gel belongs to: its
     // landmarks and match rows; nullptr when it belongs to none.
     virtual MatchsetEdits* MatchsetLink(const GelDocument& document) = 0;
+    // The match status of a spot of a gel in the open matchset (MatchStatus), which its
+    // outline shows.
+    virtual int MatchStatus(const GelDocument& document, int32_t spot) const = 0;
 
     // The user closed the profile window: back to showing spot data.
     virtual void ShowAnalysis() = 0;

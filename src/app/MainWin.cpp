@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QTranslator>
 
+#include <cmath>
+
 #include "app/AttrForm.h"
 #include "app/CommandTable.h"
 #include "app/FileDialog.h"
@@ -29,6 +31,7 @@
 #include "app/HelpWin.h"
 #include "app/InfoForm.h"
 #include "app/Language.h"
+#include "app/MatchDlg.h"
 #include "app/PiForm.h"
 #include "app/QtUserInterface.h"
 #include "app/QuantDlg.h"
@@ -39,8 +42,11 @@
 #include "app/SuchenWin.h"
 #include "app/ToolCursors.h"
 #include "app/ToolIcons.h"
+#include "core/Formatting.h"
 #include "document/GelDocument.h"
 #include "document/SpotInfo.h"
+#include "matching/Calibration.h"
+#include "matching/MatchsetGelEdits.h"
 
 namespace gelmira {
 
@@ -103,6 +109,9 @@ TMainWin::TMainWin(const QString& dataDirectory, QWidget* parent)
         if (gel != nullptr) {
             gel->FormActivate();
         }
+        if (matchForm_ != nullptr && matchForm_->isVisible()) {
+            matchForm_->Grid()->update();
+        }
     });
 
     createActions();
@@ -111,6 +120,12 @@ TMainWin::TMainWin(const QString& dataDirectory, QWidget* parent)
     createStatusBar();
     openDialog_ =
         new TFileDialog(TFileDialog::Kind::Open, "OpenDialog", "Öffnen", "Bitmap (*.bmp)", this);
+    openMatch_ = new TFileDialog(TFileDialog::Kind::Open, "OpenMatch", "Matchset öffnen",
+                                 "Matchset (*.mat)", this);
+    openMatch_->DefaultExtension = "mat";
+    saveMatch_ = new TFileDialog(TFileDialog::Kind::Save, "SaveMatch", "Matchset sichern",
+                                 "Matchset (*.mat)", this);
+    saveMatch_->DefaultExtension = "mat";
 
     // The creation handler proper, in its order.
     // Hints: QMainWindow's status tip event is taken over in event() and writes Panel1.
@@ -125,6 +140,10 @@ TMainWin::TMainWin(const QString& dataDirectory, QWidget* parent)
     // No scanner source manager is available, so the scan commands stay disabled.
     lang_.Clear();
     openDialog_->InitialDir = QCoreApplication::applicationDirPath();
+    openMatch_->InitialDir = openDialog_->InitialDir;
+    documents_.Matchset.StatusChanged = [this](int32_t image, int32_t spot) {
+        matchStatusChanged(image, spot);
+    };
     UpDateSpeed(false, Tool::None);
 
     createDialogs();
@@ -134,6 +153,7 @@ TMainWin::~TMainWin() {
     // The gel windows are freed while the window they report to still exists, also those
     // that have closed and only wait to be freed: the MDI area no longer lists them.
     destroying_ = true;
+    documents_.Matchset.StatusChanged = nullptr;
     // The spot data window goes with the main window's widgets, after its gels.
     disconnect(spotInfoWin_, nullptr, this, nullptr);
     const std::vector<GelDocument*> documents = documents_.Gels();
@@ -296,6 +316,9 @@ void TMainWin::createMenus() {
     }
 
     QMenu* matching = addMenu("Matching", "&Matching");
+    // Usable while the match status window is shown, that is while a matchset is open.
+    matching->menuAction()->setEnabled(false);
+    matchingMenu_ = matching;
     for (const char* command :
          {"ZoomInAll", "", "LandmarksSetzen", "SpotsAusschliessen", "AutomatischesMatching",
           "ManuellesMatching", "MatchingLoeschen", "", "Spotgraphen"}) {
@@ -452,6 +475,24 @@ void TMainWin::createDialogs() {
     connect(spotInfoWin_, &TSpotInfoWin::Hidden, this, &TMainWin::spotInfoHidden);
     suchenWin_ = new TSuchenWin(this);
     suchenWin_->SetUserInterface(ui_);
+    matchDlg_ = new TMatchDlg(this);
+
+    matchForm_ = new TMatchForm(this);
+    matchForm_->SetGels([this] { return matchsetGels(); });
+    connect(matchForm_, &TMatchForm::Shown, this,
+            [this] { matchingMenu_->menuAction()->setEnabled(true); });
+    connect(matchForm_, &TMatchForm::Hidden, this,
+            [this] { matchingMenu_->menuAction()->setEnabled(false); });
+    connect(matchForm_, &TMatchForm::CloseRequested, this, &TMainWin::MatchsetSchliessenExecute);
+    connect(matchForm_, &TMatchForm::GelClicked, this, [this](int image) {
+        const MatchType& matchset = documents_.Matchset;
+        if (image < 1 || image > matchset.ImageCount) {
+            return;
+        }
+        if (TSpotWin* gel = gelWindows_.value(matchset.Images[image])) {
+            workspace_->setActiveSubWindow(gel->SubWindow());
+        }
+    });
     connect(suchenWin_, &TSuchenWin::SpotRequested, this, [this](qint64 number) {
         if (TSpotWin* gel = ActiveGel()) {
             gel->SpotSuchen(number);
@@ -501,7 +542,7 @@ QAction* TMainWin::Action(const QString& name) const {
 
 QList<QObject*> TMainWin::LanguageForms() const {
     return {const_cast<TMainWin*>(this), quantDlg_, piForm_, infoForm_, suchenWin_, spotInfoWin_,
-            helpWin_, attrForm_};
+            helpWin_, attrForm_, matchDlg_, matchForm_};
 }
 
 void TMainWin::SetUserInterface(UserInterface* ui) {
@@ -575,15 +616,14 @@ TSpotWin* TMainWin::showGelWindow(GelDocument& document) {
     workspace_->setActiveSubWindow(window);
     gel->NewZoom(100);
     placeGelWindow(window, nextCascadeSlot_++);
-    // Inside a matchset the matchset paints the outlines in the colours of their status.
-    if (!InOpenMatchset(document)) {
-        gel->SpotFrames(gel->WholeImage());
-    }
+    // Inside a matchset the outlines show the colours of their match status.
+    gel->SpotFrames(gel->WholeImage());
     return gel;
 }
 
 void TMainWin::GelWindowDestroyed(TSpotWin* gel) {
     gelWindows_.remove(&gel->Document());
+    matchsetLinks_.erase(&gel->Document());
     if (activeGel_ == gel) {
         activeGel_ = nullptr;
     }
@@ -607,10 +647,24 @@ bool TMainWin::InOpenMatchset(const GelDocument& document) const {
     return documents_.MatchIndex(document) > 0;
 }
 
-MatchsetEdits* TMainWin::MatchsetLink(const GelDocument& /*document*/) {
-    // The matchset keeps no landmarks or match rows yet: no spot is a landmark, and the spot
-    // tools have no rows to keep in step.
-    return nullptr;
+MatchsetEdits* TMainWin::MatchsetLink(const GelDocument& document) {
+    if (!InOpenMatchset(document)) {
+        return nullptr;
+    }
+    std::unique_ptr<MatchsetGelEdits>& link = matchsetLinks_[&document];
+    if (!link) {
+        link = std::make_unique<MatchsetGelEdits>(documents_, document);
+    }
+    return link.get();
+}
+
+int TMainWin::MatchStatus(const GelDocument& document, int32_t spot) const {
+    const MatchType& matchset = documents_.Matchset;
+    const int32_t image = documents_.MatchIndex(document);
+    if (image < 1 || image > matchset.ImageCount || spot < 1 || spot > MaxSpots) {
+        return Unassigned;
+    }
+    return matchset.Status(image, spot);
 }
 
 void TMainWin::ShowAnalysis() {
@@ -634,10 +688,31 @@ void TMainWin::ShowSpotInfo(const GelDocument& document, int32_t spot) {
     spotInfoWin_->raise();
 }
 
-void TMainWin::showMatchLines(const GelDocument& /*document*/, int32_t /*spot*/) {
-    // The matchset keeps no match rows or statuses yet, so no gel is matched.
-    const QString none = Lookup("KeinMatchset");
-    spotInfoWin_->ShowMatchLines(none, none, none);
+void TMainWin::showMatchLines(const GelDocument& document, int32_t spot) {
+    const MatchType& matchset = documents_.Matchset;
+    const int32_t image = documents_.MatchIndex(document);
+    if (image < 1 || image > matchset.ImageCount || spot < 1 || spot > MaxSpots) {
+        const QString none = Lookup("KeinMatchset");
+        spotInfoWin_->ShowMatchLines(none, none, none);
+        return;
+    }
+    const QString point = Locale().decimalPoint();
+    const char separator = point.size() == 1 ? point.at(0).toLatin1() : '.';
+    Calibration calibration(matchset, Ui());
+    const float scaled = calibration.KalInten(image, spot);
+    const QString kalInt = std::fabs(scaled) < 0.001f
+                               ? Lookup("KeineLandmarks")
+                               : QString::fromStdString(FixedText(scaled, 2, 7, separator));
+    QString matchSpots = "keine Zuordnung";
+    if (const int32_t row = FindRow(matchset, image, spot); row > 0) {
+        QStringList entries;
+        for (int32_t gel = 1; gel <= matchset.ImageCount; ++gel) {
+            entries.append(QString::number(matchset.Table.Item(row, gel)));
+        }
+        matchSpots = entries.join(',');
+    }
+    spotInfoWin_->ShowMatchLines(kalInt, matchSpots,
+                                 Lookup(MatchStatusKey(matchset.Status(image, spot))));
 }
 
 void TMainWin::spotInfoHidden() {

@@ -14,15 +14,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/GelWindowHost.h"
+#include "app/MatchForm.h"
 #include "editing/ToolMode.h"
 #include "core/Interaction.h"
 #include "core/StringHashtable.h"
 #include "document/LabelUndo.h"
 #include "editing/Marks.h"
+#include "matching/MatchsetCommands.h"
 #include "matching/Workspace.h"
 
 class QAction;
@@ -47,6 +51,8 @@ class TQuantDlg;
 class TFileDialog;
 class THelpWin;
 class TInfoForm;
+class TMatchDlg;
+class MatchsetGelEdits;
 class TPiForm;
 class TAttrForm;
 class TSpotInfoWin;
@@ -102,6 +108,8 @@ public:
     using FileChooser = std::function<QString(const TFileDialog& dialog)>;
     void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
     TFileDialog* OpenDialog() const { return openDialog_; }
+    TFileDialog* OpenMatch() const { return openMatch_; }
+    TFileDialog* SaveMatch() const { return saveMatch_; }
     // Runs a modal dialog and returns its result; by default it is shown to the user.
     using DialogRunner = std::function<int(QDialog& dialog)>;
     void SetDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
@@ -116,6 +124,8 @@ public:
     TPiForm* PiForm() const { return piForm_; }
     TSpotInfoWin* SpotInfoWin() const { return spotInfoWin_; }
     TSuchenWin* SuchenWin() const { return suchenWin_; }
+    TMatchDlg* MatchDlg() const { return matchDlg_; }
+    TMatchForm* MatchForm() const { return matchForm_; }
     // The forms the language relabels, in order.
     QList<QObject*> LanguageForms() const;
 
@@ -133,6 +143,7 @@ public:
     void ShowZoomText(const QString& text) override;
     bool InOpenMatchset(const GelDocument& document) const override;
     MatchsetEdits* MatchsetLink(const GelDocument& document) override;
+    int MatchStatus(const GelDocument& document, int32_t spot) const override;
     void ShowAnalysis() override;
     // Fills the spot data window, numbers with the decimal separator of the language, and
     // shows it.
@@ -147,6 +158,13 @@ public:
     void DateiAlleSichernExecute();
     void BildInfoExecute();
     void BildAttributeExecute();
+    void NeuesMatchsetExecute();
+    void MatchsetOeffnenExecute();
+    void MatchsetSichernExecute();
+    void MatchsetSichernUnterExecute();
+    void MatchsetSchliessenExecute();
+    void BildHinzufuegenExecute();
+    void AutomatischesMatchingExecute();
     void QuantisierungExecute();
     void UndoExecute();
     void KopierenExecute();
@@ -242,9 +260,28 @@ private:
     // Hooks of the tool-mode changes for the spot graph windows and the match status
     // window.
     void closeSpotGraphWindows() {}
-    void refreshMatchStatusGrid(TSpotWin* /*gel*/) {}
+    void refreshMatchStatusGrid(TSpotWin* gel);
     void saveSettings() {}
-    void closeMatchset() {}
+
+    // The matchset commands of the workspace, talking to the user through this window, with
+    // the decimal point of the language in the exported table.
+    MatchsetCommands matchsetCommands();
+    // The dialog "Matchset sichern", proposing `proposed`; empty when cancelled.
+    std::string chooseMatchFile(const std::string& proposed);
+    // Closes the open matchset with the windows of its gels; false when the user kept it
+    // open.
+    bool closeMatchset();
+    // Before a matchset is made or opened: the open matchset or every gel window closes.
+    // True when no gel is left open.
+    bool closeMatchsetOrGels();
+    // The match status window, at the top right of the workspace.
+    void showMatchForm();
+    // The gels of the open matchset as the match status window lists them.
+    QList<TMatchForm::Gel> matchsetGels() const;
+    // A spot's match status changed: its box in its gel window is repainted.
+    void matchStatusChanged(int32_t image, int32_t spot);
+    // After the gels were saved under new paths, their windows show them.
+    void refreshGelCaptions();
 
     TStringHashtable lang_{100};
     Tool toolMode_ = Tool::None;
@@ -277,6 +314,8 @@ private:
     QProgressBar* gauge_ = nullptr;
     QLabel* panel3_ = nullptr;
     TFileDialog* openDialog_ = nullptr;
+    TFileDialog* openMatch_ = nullptr;
+    TFileDialog* saveMatch_ = nullptr;
     TQuantDlg* quantDlg_ = nullptr;
     TInfoForm* infoForm_ = nullptr;
     THelpWin* helpWin_ = nullptr;
@@ -284,12 +323,17 @@ private:
     TAttrForm* attrForm_ = nullptr;
     TSpotInfoWin* spotInfoWin_ = nullptr;
     TSuchenWin* suchenWin_ = nullptr;
+    TMatchDlg* matchDlg_ = nullptr;
+    TMatchForm* matchForm_ = nullptr;
+    QMenu* matchingMenu_ = nullptr;
     bool spotInfoPlaced_ = false;  // placed beside the gels when first shown
 
     gelmira::Workspace documents_;
     // The window of each open gel, also of one whose window has closed and waits to be
     // freed.
     QHash<const GelDocument*, TSpotWin*> gelWindows_;
+    // What the spot tools of each gel in the open matchset keep in step, made on first use.
+    std::map<const GelDocument*, std::unique_ptr<MatchsetGelEdits>> matchsetLinks_;
     TSpotWin* activeGel_ = nullptr;
     int nextCascadeSlot_ = 0;  // back to the corner when the last gel window is closed
     bool placing_ = false;

@@ -30,23 +30,11 @@
 #include "app/SpotInfoWin.h"
 #include "app/SpotWin.h"
 #include "app/SuchenWin.h"
+#include "app/WaitCursor.h"
 #include "app/ZoomLadder.h"
 #include "document/GelDocument.h"
 
 namespace gelmira {
-
-namespace {
-
-// The wait cursor for the length of a scope.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
 
 void TMainWin::UpDateSpeed(bool docOpen, Tool newMode) {
     const Tool oldMode = toolMode_;
@@ -131,6 +119,13 @@ void TMainWin::runCommand(const CommandInfo& command) {
         {"DateiAlleSichern", &TMainWin::DateiAlleSichernExecute},
         {"BildInfo", &TMainWin::BildInfoExecute},
         {"BildAttribute", &TMainWin::BildAttributeExecute},
+        {"NeuesMatchset", &TMainWin::NeuesMatchsetExecute},
+        {"MatchsetOeffnen", &TMainWin::MatchsetOeffnenExecute},
+        {"MatchsetSichern", &TMainWin::MatchsetSichernExecute},
+        {"MatchsetSichernUnter", &TMainWin::MatchsetSichernUnterExecute},
+        {"MatchsetSchliessen", &TMainWin::MatchsetSchliessenExecute},
+        {"BildHinzufuegen", &TMainWin::BildHinzufuegenExecute},
+        {"AutomatischesMatching", &TMainWin::AutomatischesMatchingExecute},
         {"Quantisierung", &TMainWin::QuantisierungExecute},
         {"Beenden", &TMainWin::BeendenExecute},
         {"ZoomIn", &TMainWin::ZoomInExecute},
@@ -219,6 +214,7 @@ bool TMainWin::OpenImage(const QString& path) {
     }
     showGelWindow(*document);
     openDialog_->InitialDir = file.absolutePath();
+    openMatch_->InitialDir = file.absolutePath();
     return true;
 }
 
@@ -367,8 +363,10 @@ void TMainWin::BeendenExecute() {
 
 void TMainWin::closeEvent(QCloseEvent* event) {
     saveSettings();
-    if (documents_.Matchset.IsOpen) {
-        closeMatchset();
+    // A matchset the user keeps open keeps its gels, and with them the program.
+    if (documents_.Matchset.IsOpen && !closeMatchset()) {
+        event->ignore();
+        return;
     }
     // Every gel window asks about its own unsaved changes; the program ends only when all
     // of them have closed. A gel kept open (Cancel, or a failed save) keeps the program

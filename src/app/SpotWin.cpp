@@ -274,8 +274,8 @@ void TSpotWin::UpDateSpot(int32_t spot) {
     SpotFrames(region.Grown(1));
 }
 
-int TSpotWin::MatchStatus(int32_t /*spot*/) const {
-    return 2;  // Unassigned
+int TSpotWin::MatchStatus(int32_t spot) const {
+    return host_.MatchStatus(document_, spot);
 }
 
 void TSpotWin::KontrastPlus() {

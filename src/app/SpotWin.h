@@ -98,8 +98,7 @@ public:
     void Kopieren();
     // Repaints one spot with its outline after its marks changed.
     void UpDateSpot(int32_t spot);
-    // The match status the outlines of a spot show while a matchset is open. The matchset
-    // does not keep statuses yet, so every spot counts as unassigned.
+    // The match status the outlines of a spot show while the gel is in the open matchset.
     int MatchStatus(int32_t spot) const;
 
     // Contrast and brightness in steps, or back to their normal values; each repaints the

@@ -33,6 +33,7 @@ public:
     void ShowZoomText(const QString& text) override { zoomTexts.append(text); }
     bool InOpenMatchset(const GelDocument&) const override { return inMatchset; }
     MatchsetEdits* MatchsetLink(const GelDocument&) override { return nullptr; }
+    int MatchStatus(const GelDocument&, int32_t) const override { return 2; }
     void ShowAnalysis() override { ++analysisShown; }
     void ShowSpotInfo(const GelDocument&, int32_t spot) override { shownSpots.append(spot); }
     bool AskMarkerValues(float& pi, float& mw) override {
