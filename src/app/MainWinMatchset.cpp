@@ -93,11 +93,11 @@ bool TMainWin::closeMatchsetOrGels() {
 }
 
 void TMainWin::showMatchForm() {
-    matchForm_->adjustSize();
+    // Placed once shown, when the window has its final size.
+    matchForm_->show();
     const QRect area = workspace_->viewport()->rect();
     const QPoint corner = workspace_->viewport()->mapToGlobal(area.topRight());
     matchForm_->move(corner.x() + 1 - matchForm_->frameGeometry().width(), corner.y());
-    matchForm_->show();
     matchForm_->raise();
     matchForm_->Grid()->update();
 }

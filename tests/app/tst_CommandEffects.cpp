@@ -19,16 +19,20 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "MatchsetSupport.h"
 #include "SpotToolsSupport.h"
 #include "app/AttrForm.h"
 #include "app/CommandTable.h"
 #include "app/GelImage.h"
 #include "app/HistoWin.h"
+#include "app/MatchDlg.h"
+#include "app/MatchForm.h"
 #include "app/PiForm.h"
 #include "app/SpotInfoWin.h"
 #include "app/SpotWin.h"
@@ -39,6 +43,8 @@
 #include "document/Painting.h"
 #include "document/SegFile.h"
 #include "editing/Marks.h"
+#include "matching/MatchFile.h"
+#include "matching/MatchTable.h"
 
 using namespace gelmira;
 using namespace gelmira::testing;
@@ -53,18 +59,11 @@ const QStringList PendingCommands = {
     "BMPSichern",
     "MAPSichern",
     "WMFSichern",
-    // matchsets and matching
-    "NeuesMatchset",
-    "MatchsetOeffnen",
-    "MatchsetSichern",
-    "MatchsetSichernUnter",
-    "MatchsetSchliessen",
-    "BildHinzufuegen",
+    // the matching tools
     "LandmarksSetzen",
     "SpotsAusschliessen",
     "ManuellesMatching",
     "Spotgraphen",
-    "AutomatischesMatching",
     "MatchingLoeschen",
     // scanning
     "Scannen",
@@ -223,6 +222,22 @@ QList<QMdiSubWindow*> TwoGelWindows(Session& session) {
     return session.win->Workspace()->subWindowList(QMdiArea::CreationOrder);
 }
 
+// A matchset of new demo gels, made with the commands; the file dialogs take their answers
+// from `files`.
+bool StartMatchset(Session& session, FileAnswers& files,
+                   std::initializer_list<const char*> names) {
+    bool first = true;
+    for (const char* name : names) {
+        const std::string path = session.GelPath(name);
+        SaveBmp(path, MakeDemoGel(120, 100));
+        files.Add(path);
+        session.Trigger(first ? "NeuesMatchset" : "BildHinzufuegen");
+        first = false;
+    }
+    session.ui.Asked.clear();
+    return session.win->Documents().Matchset.ImageCount == static_cast<int32_t>(names.size());
+}
+
 std::vector<CommandProof> Proofs() {
     return {
         {"Oeffnen", "the chosen file opens in a new gel window",
@@ -275,6 +290,94 @@ std::vector<CommandProof> Proofs() {
              QCOMPARE(CommentLines(gel->Document().Comment),
                       std::vector<std::string>{"stained twice"});
              QVERIFY(gel->Document().Modified);
+         }},
+        {"NeuesMatchset", "a matchset of the chosen gel, with the landmark tool and its window",
+         [](Session& session) {
+             FileAnswers files(*session.win);
+             QVERIFY(StartMatchset(session, files, {"a.bmp"}));
+             QCOMPARE(files.Shown, QStringList{"OpenDialog"});
+             const MatchType& matchset = session.win->Documents().Matchset;
+             QVERIFY(matchset.IsOpen);
+             QCOMPARE(matchset.Images[1], &session.win->ActiveGel()->Document());
+             QCOMPARE(session.win->ToolMode(), Tool::LandmarksSetzen);
+             QVERIFY(session.win->MatchForm()->isVisible());
+         }},
+        {"BildHinzufuegen", "the chosen gel joins the matchset as its gel 2",
+         [](Session& session) {
+             FileAnswers files(*session.win);
+             QVERIFY(StartMatchset(session, files, {"a.bmp", "b.bmp"}));
+             QCOMPARE(session.win->GelWindows().size(), 2);
+             QCOMPARE(session.win->Documents().MatchIndex(session.win->ActiveGel()->Document()),
+                      2);
+         }},
+        {"MatchsetSichern", "a new matchset is saved as the file chosen, with its table",
+         [](Session& session) {
+             FileAnswers files(*session.win);
+             QVERIFY(StartMatchset(session, files, {"a.bmp"}));
+             const std::string matchFile = session.GelPath("set.mat");
+             files.Add(matchFile);
+             session.Trigger("MatchsetSichern");
+             QCOMPARE(std::filesystem::file_size(matchFile), std::uintmax_t(MatchFileSize));
+             QVERIFY(std::filesystem::exists(MatchTableFileName(matchFile)));
+             QVERIFY(!session.win->Documents().Matchset.Changed);
+         }},
+        {"MatchsetSichernUnter", "the matchset and its gels go into the chosen file's folder",
+         [](Session& session) {
+             FileAnswers files(*session.win);
+             QVERIFY(StartMatchset(session, files, {"a.bmp"}));
+             const TempDir target;
+             files.Add(target.File("set.mat"));
+             session.Trigger("MatchsetSichernUnter");
+             QVERIFY(std::filesystem::exists(target.File("set.mat")));
+             QVERIFY(std::filesystem::exists(SegFileName(target.File("a.bmp"))));
+             QCOMPARE(session.win->ActiveGel()->windowTitle(),
+                      QString::fromStdString(target.File("a.bmp")));
+         }},
+        {"MatchsetSchliessen", "answered No, the matchset closes with its gel windows",
+         [](Session& session) {
+             FileAnswers files(*session.win);
+             QVERIFY(StartMatchset(session, files, {"a.bmp", "b.bmp"}));
+             session.ui.Script.push_back(Answer::No);
+             session.Trigger("MatchsetSchliessen");
+             QCOMPARE(session.ui.AskedKeys(), std::vector<std::string>{"SollMatchsetSichern"});
+             QVERIFY(!session.win->Documents().Matchset.IsOpen);
+             QVERIFY(session.win->GelWindows().isEmpty());
+             QVERIFY(!session.win->MatchForm()->isVisible());
+         }},
+        {"MatchsetOeffnen", "a saved matchset opens with a window for each of its gels",
+         [](Session& session) {
+             FileAnswers files(*session.win);
+             QVERIFY(StartMatchset(session, files, {"a.bmp", "b.bmp"}));
+             const std::string matchFile = session.GelPath("set.mat");
+             files.Add(matchFile);
+             session.Trigger("MatchsetSichern");
+             session.Trigger("MatchsetSchliessen");
+             QVERIFY(session.win->GelWindows().isEmpty());
+             files.Add(matchFile);
+             session.Trigger("MatchsetOeffnen");
+             QCOMPARE(files.Shown.last(), QString("OpenMatch"));
+             QVERIFY(session.win->Documents().Matchset.IsOpen);
+             QCOMPARE(session.win->GelWindows().size(), 2);
+             QVERIFY(session.win->MatchForm()->isVisible());
+         }},
+        {"AutomatischesMatching", "with three landmarks and the dialog's OK, the gels are matched",
+         [](Session& session) {
+             FileAnswers files(*session.win);
+             QVERIFY(StartMatchset(session, files, {"a.bmp", "b.bmp"}));
+             for (TSpotWin* gel : session.win->GelWindows()) {
+                 AddTestSpots(gel->Document(), 4);
+             }
+             MatchType& matchset = session.win->Documents().Matchset;
+             QVERIFY(ConfirmTestLandmarks(matchset, 3, session.ui));
+             session.win->SetDialogRunner([](QDialog& dialog) {
+                 auto* form = qobject_cast<TMatchDlg*>(&dialog);
+                 form->OkButtonClick();
+                 return form->result();
+             });
+             session.Trigger("AutomatischesMatching");
+             const int32_t row = FindRow(matchset, 1, 4);
+             QVERIFY(row > 3);
+             QCOMPARE(matchset.Table.Item(row, 2), uint16_t{4});
          }},
         {"Kalibrieren", "nothing, by design: no menu entry, disabled without a scanner",
          [](Session& session) {
