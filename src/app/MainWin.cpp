@@ -681,7 +681,10 @@ void TMainWin::ShowSpotInfo(const GelDocument& document, int32_t spot) {
         spotInfoWin_->adjustSize();
         const QRect area = workspace_->viewport()->rect();
         const QPoint corner = workspace_->viewport()->mapToGlobal(area.topRight());
-        spotInfoWin_->move(corner.x() - spotInfoWin_->frameGeometry().width(), corner.y());
+        // Below the match status window, which has that place while a matchset is open.
+        const int top = matchForm_->isVisible() ? matchForm_->frameGeometry().bottom() + 1
+                                                : corner.y();
+        spotInfoWin_->move(corner.x() - spotInfoWin_->frameGeometry().width(), top);
         spotInfoPlaced_ = true;
     }
     spotInfoWin_->show();

@@ -77,7 +77,9 @@ QString GelShortName(const QString& fileName) {
 }
 
 TMatchForm::TMatchForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool),
+    // A close box and no more: the window is not minimised or maximised on its own.
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       okButton_(new QPushButton("Ok", this)),
       abbruchButton_(new QPushButton("Abbruch", this)) {
     setObjectName("MatchForm");

@@ -470,18 +470,13 @@ private slots:
     // calibrated intensity, the row's spots and the status.
     void spotDataMatchLines() {
         MatchsetSession session;
-        QVERIFY(session.win->OpenImage(QString::fromStdString(session.Gel("loose.bmp"))));
-        AddTestSpots(session.win->ActiveGel()->Document(), 2);
-        session.Trigger("AnalyseZeigen");
-        ClickPixel(session.win->ActiveGel(), 12, 12);
-        for (const char* label : {"LabelKalInt", "LabelMatchSpots", "LabelStatus"}) {
-            QCOMPARE(MatchLine(*session.win, label), QString("No matchset"));
-        }
-
         QVERIFY(session.NewMatchset({"a.bmp", "b.bmp"}, 5));
         MatchType& matchset = session.Matchset();
         session.Trigger("AnalyseZeigen");
         ClickPixel(session.Window(1), 72, 12);
+        // Placed below the match status window rather than over it.
+        QVERIFY(session.win->SpotInfoWin()->frameGeometry().top() >
+                session.win->MatchForm()->frameGeometry().bottom());
         QCOMPARE(MatchLine(*session.win, "LabelKalInt"), QString("No landmarks"));
         QCOMPARE(MatchLine(*session.win, "LabelMatchSpots"), QString("keine Zuordnung"));
         QCOMPARE(MatchLine(*session.win, "LabelStatus"), QString("Unassigned"));
@@ -502,6 +497,17 @@ private slots:
         QCOMPARE(MatchLine(*session.win, "LabelMatchSpots"), QString("1,1"));
         QCOMPARE(MatchLine(*session.win, "LabelStatus"), QString("Landmark"));
         QVERIFY(session.ui.Asked.empty());
+
+        // The same gel once the matchset is closed.
+        session.ui.Script.push_back(Answer::No);
+        session.Trigger("MatchsetSchliessen");
+        QVERIFY(session.win->OpenImage(QString::fromStdString(session.Gel("a.bmp"))));
+        AddTestSpots(session.win->ActiveGel()->Document(), 2);
+        session.Trigger("AnalyseZeigen");
+        ClickPixel(session.win->ActiveGel(), 12, 12);
+        for (const char* label : {"LabelKalInt", "LabelMatchSpots", "LabelStatus"}) {
+            QCOMPARE(MatchLine(*session.win, label), QString("No matchset"));
+        }
     }
 
     // The close box of the status window closes the matchset; Cancel keeps both.
