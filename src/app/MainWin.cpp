@@ -156,6 +156,7 @@ TMainWin::~TMainWin() {
     documents_.Matchset.StatusChanged = nullptr;
     // The spot data window goes with the main window's widgets, after its gels.
     disconnect(spotInfoWin_, nullptr, this, nullptr);
+    disconnect(matchForm_, nullptr, this, nullptr);
     const std::vector<GelDocument*> documents = documents_.Gels();
     for (const GelDocument* document : documents) {
         TSpotWin* gel = gelWindows_.value(document);

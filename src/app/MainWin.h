@@ -133,7 +133,8 @@ public:
     QList<TSpotWin*> GelWindows() const;
     TSpotWin* ActiveGel() const;
     // Opens the image at `path` in a new gel window. A file the document refuses (it says
-    // why) opens no window; the result says whether one was opened.
+    // why) opens no window, nor does any file while a matchset is open; the result says
+    // whether one was opened.
     bool OpenImage(const QString& path);
     // Adds `document` to the open gels and shows it in a new gel window of the workspace.
     TSpotWin* AddGelWindow(std::unique_ptr<GelDocument> document);

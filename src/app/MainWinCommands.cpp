@@ -203,6 +203,10 @@ void TMainWin::OeffnenExecute() {
 }
 
 bool TMainWin::OpenImage(const QString& path) {
+    // Every open gel belongs to the open matchset; a single image has no place beside it.
+    if (documents_.Matchset.IsOpen) {
+        return false;
+    }
     const QFileInfo file(path);
     GelDocument* document =
         documents_.Open(file.absoluteFilePath().toStdString(), Ui(), StatusLine());

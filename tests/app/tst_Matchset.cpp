@@ -151,6 +151,8 @@ private slots:
         for (const char* command : {"Oeffnen", "DateiSichern", "DateiAlleSichern", "BMPSichern"}) {
             QVERIFY2(!session.Enabled(command), command);
         }
+        QVERIFY(!session.win->OpenImage(QString::fromStdString(session.Gel("loose.bmp"))));
+        QCOMPARE(session.win->GelWindows().size(), 1);
         for (const char* command : {"MatchsetSichern", "MatchsetSichernUnter", "MatchsetSchliessen",
                                     "BildHinzufuegen", "AutomatischesMatching", "ZoomInAll"}) {
             QVERIFY2(session.Enabled(command), command);
