@@ -62,8 +62,14 @@ void BM_GaussBlur(benchmark::State& state) {
         benchmark::DoNotOptimize(surface.Data.get());
     }
 }
-BENCHMARK(BM_GaussBlur)->ArgName("sigma")->Arg(1)->Arg(2)->Arg(3)->Arg(5)->Arg(7)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_GaussBlur)
+    ->ArgName("sigma")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gelmira::bench

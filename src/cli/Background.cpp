@@ -20,7 +20,8 @@ bool RemoveBackgroundOfImage(const std::string& image, const CliContext& context
     const OpenResult opened = OpenGel(workspace, image, ui);
     if (opened == OpenResult::AnalysisRefused) {
         // The refused file may still be rescued by hand; a save would replace it.
-        context.Err << image << ": background not removed, its segmentation file is kept as it is\n";
+        context.Err << image
+                    << ": background not removed, its segmentation file is kept as it is\n";
     }
     if (opened != OpenResult::Opened) {
         return false;

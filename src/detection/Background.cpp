@@ -155,8 +155,8 @@ int32_t MarkSamples(const TIntSurface& blurred, TIntSurface& samples) {
         const int32_t* below = Row(blurred, y + 1);
         int32_t* marks = Row(samples, y);
         for (int32_t x = 1; x <= width - 2; ++x) {
-            const std::array<int32_t, 8> neighbours = {above[x - 1], above[x],  above[x + 1],
-                                                       row[x - 1],   row[x + 1], below[x - 1],
+            const std::array<int32_t, 8> neighbours = {above[x - 1], above[x],    above[x + 1],
+                                                       row[x - 1],   row[x + 1],  below[x - 1],
                                                        below[x],     below[x + 1]};
             const int32_t lowest = *std::min_element(neighbours.begin(), neighbours.end());
             const int32_t highest = *std::max_element(neighbours.begin(), neighbours.end());
@@ -240,8 +240,8 @@ void NearestFill(TIntSurface& known) {
     constexpr int32_t Frame = -3;
     constexpr int32_t Unknown = -1;
     constexpr int32_t Waiting = -2;  // unknown, and listed for the next pass once only
-    const int32_t stride = width + 2;
-    std::vector<int32_t> map(static_cast<std::size_t>(stride) * (height + 2), Frame);
+    const std::ptrdiff_t stride = width + 2;
+    std::vector<int32_t> map(static_cast<std::size_t>(stride * (height + 2)), Frame);
     auto at = [stride](int32_t x, int32_t y) { return (y + 1) * stride + (x + 1); };
     for (int32_t y = 0; y < height; ++y) {
         const int32_t* row = Row(known, y);
@@ -249,11 +249,12 @@ void NearestFill(TIntSurface& known) {
             map[at(x, y)] = row[x] >= 0 ? row[x] : Unknown;
         }
     }
-    const std::array<int32_t, 4> neighbours = {1, -1, stride, -stride};  // right, left, below, above
+    // Right, left, below, above: the order in which a pixel looks for a known neighbour.
+    const std::array<std::ptrdiff_t, 4> neighbours = {1, -1, stride, -stride};
 
-    std::vector<int32_t> waiting;
-    auto waitAround = [&](int32_t i) {
-        for (const int32_t step : neighbours) {
+    std::vector<std::ptrdiff_t> waiting;
+    auto waitAround = [&](std::ptrdiff_t i) {
+        for (const std::ptrdiff_t step : neighbours) {
             if (map[i + step] == Unknown) {
                 map[i + step] = Waiting;
                 waiting.push_back(i + step);
@@ -262,11 +263,11 @@ void NearestFill(TIntSurface& known) {
     };
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            const int32_t i = at(x, y);
+            const std::ptrdiff_t i = at(x, y);
             if (map[i] >= 0) {
                 continue;
             }
-            for (const int32_t step : neighbours) {
+            for (const std::ptrdiff_t step : neighbours) {
                 if (map[i + step] >= 0) {
                     map[i] = Waiting;
                     waiting.push_back(i);
@@ -277,14 +278,14 @@ void NearestFill(TIntSurface& known) {
     }
     // Every waiting pixel has a known neighbour; its value is taken from the map as it was
     // before the pass, so all are found first and written afterwards.
-    std::vector<int32_t> pass;
+    std::vector<std::ptrdiff_t> pass;
     std::vector<int32_t> found;
     while (!waiting.empty()) {
         pass.swap(waiting);
         waiting.clear();
         found.resize(pass.size());
         for (std::size_t j = 0; j < pass.size(); ++j) {
-            for (const int32_t step : neighbours) {
+            for (const std::ptrdiff_t step : neighbours) {
                 if (map[pass[j] + step] >= 0) {
                     found[j] = map[pass[j] + step];
                     break;
@@ -294,7 +295,7 @@ void NearestFill(TIntSurface& known) {
         for (std::size_t j = 0; j < pass.size(); ++j) {
             map[pass[j]] = found[j];
         }
-        for (const int32_t i : pass) {
+        for (const std::ptrdiff_t i : pass) {
             waitAround(i);
         }
     }

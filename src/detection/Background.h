@@ -78,8 +78,7 @@ void NearestFill(TIntSurface& known);
 // d = difference - background clipped to 0..255, and unless all d are the same (then
 // NoContrast, `image` untouched) `image` gets 255 - Round(255 / (hi - lo) * (d - lo)),
 // clipped to 0..255, the stretch factor and product in double.
-BackgroundResult Stretch(TIntSurface& difference, const TIntSurface& background,
-                         TByteArray& image);
+BackgroundResult Stretch(TIntSurface& difference, const TIntSurface& background, TByteArray& image);
 
 }  // namespace background
 

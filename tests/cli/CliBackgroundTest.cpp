@@ -70,8 +70,8 @@ TEST(CliBackground, SavesTheFlattenedImageBesideItsAnalysisAndReportsTheOthers) 
         TByteArray saved;
         ASSERT_EQ(ReadBmp(path, saved), "");
         ASSERT_EQ(saved.Size(), expected.Size());
-        EXPECT_TRUE(std::equal(saved.Data.get(), saved.Data.get() + saved.Size(),
-                               expected.Data.get()));
+        EXPECT_TRUE(
+            std::equal(saved.Data.get(), saved.Data.get() + saved.Size(), expected.Data.get()));
     }
     // The analysis is kept as it was; a gel without one gets the empty analysis saved.
     EXPECT_EQ(WithoutDates(ReadFileBytes(dir.File("analysed.SEG"))), seg);

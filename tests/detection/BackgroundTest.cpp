@@ -132,6 +132,7 @@ TEST(BackgroundSamples, AreStrictLocalMinimaOfInnerPixels) {
     // sample; the 4 beside it has the 3 as a neighbour. Of the 3 x 3 plateau of 5s the rim
     // pixels are samples (their neighbours are 5 or higher), its centre, all of whose
     // neighbours are equal, is none.
+    // clang-format off
     const int32_t rows[7][8] = {{0, 9, 9, 9, 9, 9, 9, 9},
                                 {9, 9, 9, 9, 9, 9, 9, 9},
                                 {9, 9, 3, 9, 5, 5, 5, 9},
@@ -139,6 +140,7 @@ TEST(BackgroundSamples, AreStrictLocalMinimaOfInnerPixels) {
                                 {9, 9, 9, 9, 5, 5, 5, 9},
                                 {9, 9, 9, 9, 9, 9, 9, 9},
                                 {9, 9, 9, 9, 9, 9, 9, 9}};
+    // clang-format on
     TIntSurface blurred = Surface(8, 7, 0);
     for (int32_t y = 0; y < 7; ++y) {
         for (int32_t x = 0; x < 8; ++x) {
@@ -177,9 +179,8 @@ TEST(BackgroundSamples, OutliersAreDroppedOnlyFrom500SamplesOn) {
         int32_t TopTies;
         int32_t Dropped;  // and every sample of a value at or above count - dropped goes
     } cases[] = {
-        {0, 0, 0},      {1, 0, 0},       {499, 0, 0},     {499, 5, 0},
-        {500, 0, 1},    {999, 0, 1},     {1000, 0, 2},    {1000, 3, 3},
-        {1500, 2, 3},   {2304, 0, 4},    {2304, 40, 40},
+        {0, 0, 0},    {1, 0, 0},    {499, 0, 0},  {499, 5, 0},  {500, 0, 1},    {999, 0, 1},
+        {1000, 0, 2}, {1000, 3, 3}, {1500, 2, 3}, {2304, 0, 4}, {2304, 40, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Count) + " samples, " + std::to_string(c.TopTies) +
@@ -199,10 +200,12 @@ TEST(BackgroundSamples, PatchesCoverTheFourNeighboursLaterSamplesWinning) {
     samples.Item0(2, 2) = 20;  // below (2, 1): overwrites it again, but not the samples
     TIntSurface patches;
     background::SamplePatches(samples, patches);
+    // clang-format off
     const int32_t expected[4][5] = {{-1, 10, -1, 30, -1},
                                     {10, 10, 20, 30, 30},
                                     {-1, 20, 20, 20, -1},
                                     {-1, -1, 20, -1, -1}};
+    // clang-format on
     for (int32_t y = 0; y < 4; ++y) {
         for (int32_t x = 0; x < 5; ++x) {
             EXPECT_EQ(patches.Item0(x, y), expected[y][x]) << x << ", " << y;
@@ -247,7 +250,8 @@ TEST(NearestFill, AgreesWithWholeMapPasses) {
         TIntSurface map = Surface(width, height, -1);
         for (int32_t k = 0; k < known; ++k) {
             map.Item0(static_cast<int32_t>(random() % width),
-                      static_cast<int32_t>(random() % height)) = static_cast<int32_t>(random() % 130);
+                      static_cast<int32_t>(random() % height)) =
+                static_cast<int32_t>(random() % 130);
         }
         reference::Surface expected = reference::FromGrid(map);
         reference::NearestFill(expected);
@@ -261,8 +265,8 @@ TEST(RemoveBackground, AgreesWithTheStepByStepVersion) {
     for (int round = 0; round < 150; ++round) {
         const auto width = static_cast<int32_t>(1 + random() % 40);
         const auto height = static_cast<int32_t>(1 + random() % 40);
-        const TByteArray gel = NoisyGel(width, height, static_cast<uint32_t>(round),
-                                        static_cast<int>(random() % 4));
+        const TByteArray gel =
+            NoisyGel(width, height, static_cast<uint32_t>(round), static_cast<int>(random() % 4));
         TByteArray fast = Copy(gel);
         TByteArray expected = Copy(gel);
         const BackgroundResult expectedResult = reference::RemoveBackground(expected);
@@ -364,6 +368,7 @@ TEST(RemoveBackground, LeavesImagesWithoutSamplesAsTheyWere) {
         const char* Name;
         TByteArray Image;
     } cases[] = {
+        // clang-format off
         {"flat", UniformRaster(40, 30, 200)},
         {"dark everywhere", std::move(darkNoise)},
         {"1 x 1", UniformRaster(1, 1, 255)},
@@ -371,6 +376,7 @@ TEST(RemoveBackground, LeavesImagesWithoutSamplesAsTheyWere) {
         {"one row", NoisyGel(50, 1, 2, 0)},
         {"two columns", NoisyGel(2, 50, 3, 0)},
         {"every sample an outlier", std::move(dots)},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

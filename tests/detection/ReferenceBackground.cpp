@@ -129,10 +129,18 @@ Surface SamplePatches(const Surface& m) {
                 continue;
             }
             c[x][y] = p;
-            if (m[x + 1][y] < 0) c[x + 1][y] = p;
-            if (m[x - 1][y] < 0) c[x - 1][y] = p;
-            if (m[x][y + 1] < 0) c[x][y + 1] = p;
-            if (m[x][y - 1] < 0) c[x][y - 1] = p;
+            if (m[x + 1][y] < 0) {
+                c[x + 1][y] = p;
+            }
+            if (m[x - 1][y] < 0) {
+                c[x - 1][y] = p;
+            }
+            if (m[x][y + 1] < 0) {
+                c[x][y + 1] = p;
+            }
+            if (m[x][y - 1] < 0) {
+                c[x][y - 1] = p;
+            }
         }
     }
     return c;
