@@ -286,6 +286,8 @@ void TMainWin::createMenus() {
     bearbeiten->addSeparator();
     addMenuItem(bearbeiten, "HorizontalSpiegeln");
     addMenuItem(bearbeiten, "VertikalSpiegeln");
+    bearbeiten->addSeparator();
+    addMenuItem(bearbeiten, "HintergrundEntfernen");
 
     QMenu* ansicht = addMenu("Ansicht", "&Ansicht");
     for (const char* command :
@@ -296,6 +298,7 @@ void TMainWin::createMenus() {
 
     QMenu* analyse = addMenu("Analyse", "A&nalyse");
     addMenuItem(analyse, "Quantisierung");
+    addMenuItem(analyse, "ShrinkAndGrow");
     addMenuItem(analyse, "AnalyseZeigen");
     addMenuItem(analyse, "SpotSuchen");
     analyse->addSeparator();

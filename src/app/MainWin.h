@@ -159,6 +159,8 @@ public:
     void DateiAlleSichernExecute();
     void BildInfoExecute();
     void BildAttributeExecute();
+    void HintergrundEntfernenExecute();
+    void ShrinkAndGrowExecute();
     void NeuesMatchsetExecute();
     void MatchsetOeffnenExecute();
     void MatchsetSichernExecute();

@@ -33,6 +33,8 @@
 #include "app/WaitCursor.h"
 #include "app/ZoomLadder.h"
 #include "document/GelDocument.h"
+#include "editing/BackgroundRemoval.h"
+#include "editing/ShrinkAndGrow.h"
 
 namespace gelmira {
 
@@ -119,6 +121,8 @@ void TMainWin::runCommand(const CommandInfo& command) {
         {"DateiAlleSichern", &TMainWin::DateiAlleSichernExecute},
         {"BildInfo", &TMainWin::BildInfoExecute},
         {"BildAttribute", &TMainWin::BildAttributeExecute},
+        {"HintergrundEntfernen", &TMainWin::HintergrundEntfernenExecute},
+        {"ShrinkAndGrow", &TMainWin::ShrinkAndGrowExecute},
         {"NeuesMatchset", &TMainWin::NeuesMatchsetExecute},
         {"MatchsetOeffnen", &TMainWin::MatchsetOeffnenExecute},
         {"MatchsetSichern", &TMainWin::MatchsetSichernExecute},
@@ -262,6 +266,41 @@ void TMainWin::QuantisierungExecute() {
     }
     if (!quantification.Warning.Empty()) {
         Ui().Ask(Message::Text("Gelmira"), quantification.Warning, Buttons::Ok, Icon::Warning);
+    }
+}
+
+void TMainWin::HintergrundEntfernenExecute() {
+    TSpotWin* gel = ActiveGel();
+    if (gel == nullptr) {
+        return;
+    }
+    // The image itself changes, and the undo keeps only the label map.
+    if (Ui().Ask(Message::Text("Gelmira"), Message::Key(RemoveBackgroundQuestionKey),
+                 Buttons::YesNo, Icon::Question) != Answer::Yes) {
+        return;
+    }
+    const WaitCursor wait;
+    HintergrundEntfernen(gel->Edits(), Ui());
+}
+
+void TMainWin::ShrinkAndGrowExecute() {
+    TSpotWin* gel = ActiveGel();
+    if (gel == nullptr || gel->IsBusy()) {
+        return;
+    }
+    const WaitCursor wait;
+    // The windows go on repainting while the spots are fitted; the user's clicks and keys
+    // wait, so that no other command reaches the gel, and the gel window stays open.
+    ShrinkGrowOptions options;
+    options.ProcessMessages = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    gel->SetBusy(true);
+    const ShrinkGrowOutcome outcome = ShrinkAndGrow(gel->Edits(), StatusLine(), options);
+    gel->SetBusy(false);
+    if (!outcome.Warning.Empty()) {
+        Ui().Ask(Message::Text("Gelmira"), outcome.Warning, Buttons::Ok,
+                 outcome.Changed ? Icon::Information : Icon::Warning);
     }
 }
 

@@ -530,7 +530,7 @@ void TSpotWin::EraseProfileLine() {
 }
 
 void TSpotWin::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    if (busy_ || !FormCloseQuery()) {
         event->ignore();
         return;
     }

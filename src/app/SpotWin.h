@@ -76,6 +76,10 @@ public:
     bool FormCloseQuery();
     // Whether the window has accepted to close and only waits to be freed.
     bool IsClosing() const { return closing_; }
+    // While a long command works on the gel and lets the windows repaint meanwhile, the
+    // window refuses to close.
+    void SetBusy(bool busy) { busy_ = busy; }
+    bool IsBusy() const { return busy_; }
 
     void SetToolCursor(const QCursor& cursor);
 
@@ -180,6 +184,7 @@ private:
     TGelImage* image_ = nullptr;
     THistoWin* profileWin_ = nullptr;
     bool closing_ = false;
+    bool busy_ = false;
     bool resizing_ = false;
 };
 

@@ -75,8 +75,6 @@ const QStringList PendingCommands = {
     "GraphenDrucken",
     "DruckerEinrichten",
     // background removal, shrink and grow
-    "HintergrundEntfernen",
-    "ShrinkAndGrow",
 };
 
 // A shown main window in English with gels opened from files of a temporary folder.
@@ -378,6 +376,32 @@ std::vector<CommandProof> Proofs() {
              const int32_t row = FindRow(matchset, 1, 4);
              QVERIFY(row > 3);
              QCOMPARE(matchset.Table.Item(row, 2), uint16_t{4});
+         }},
+        {"HintergrundEntfernen", "after a Yes, the active gel's background is flattened",
+         [](Session& session) {
+             TSpotWin* gel = session.OpenGel("gel.bmp");
+             TByteArray before;
+             before.CopyFrom(gel->Document().ImageData);
+             session.ui.Script = {Answer::No};
+             session.Trigger("HintergrundEntfernen");
+             QVERIFY(std::equal(before.Data.get(), before.Data.get() + before.Size(),
+                                gel->Document().ImageData.Data.get()));
+             session.ui.Script = {Answer::Yes};
+             session.Trigger("HintergrundEntfernen");
+             QVERIFY(!std::equal(before.Data.get(), before.Data.get() + before.Size(),
+                                 gel->Document().ImageData.Data.get()));
+             QVERIFY(gel->Document().Modified);
+             QCOMPARE(session.ui.AskedKeys().front(), std::string("HintergrundEntfernenFrage"));
+         }},
+        {"ShrinkAndGrow", "the active gel's spots are found anew, and Undo brings back the old",
+         [](Session& session) {
+             TSpotWin* gel = session.OpenGel("gel.bmp");
+             QCOMPARE(gel->Document().ExistingSpots(), 0);
+             session.Trigger("ShrinkAndGrow");
+             QVERIFY(gel->Document().ExistingSpots() > 0);
+             QVERIFY(!gel->IsBusy());
+             session.Trigger("Undo");
+             QCOMPARE(gel->Document().ExistingSpots(), 0);
          }},
         {"Kalibrieren", "nothing, by design: no menu entry, disabled without a scanner",
          [](Session& session) {
