@@ -24,8 +24,11 @@ bool HintergrundEntfernen(LabelEdits& edits, UserInterface& ui) {
         ui.Ask(Message::Text("Info"), Message::Key(key), Buttons::Ok, Icon::Information);
         return false;
     }
-    // The image now differs from its file: closing must ask before the change is lost.
+    // The image now differs from its file: closing must ask before the change is lost. The
+    // spots' intensities were measured on the old image, so the table is recomputed before
+    // it is next read or saved.
     document.Modified = true;
+    document.SpotsValid = false;
     document.GreyMin = 255;
     document.GreyMax = 0;
     for (int32_t y = 0; y < document.ImgHeight(); ++y) {

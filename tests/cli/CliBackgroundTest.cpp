@@ -1,16 +1,18 @@
 // gelmira-cli background end to end: the saved image is the one the removal gives, the
-// analysis beside it stays, and images it cannot work on are reported and left alone.
+// label map beside it stays, and images it cannot work on are reported and left alone.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/CliRun.h"
 #include "detection/Background.h"
 #include "document/BmpFile.h"
 #include "document/DemoGel.h"
+#include "document/GelDocument.h"
 #include "support/TestSupport.h"
 
 namespace gelmira {
@@ -24,13 +26,6 @@ using testing::Shown;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
-// The segmentation file without its two dates (bytes 8 to 23), which a save renews.
-std::string WithoutDates(std::string seg) {
-    if (seg.size() >= 24) {
-        std::fill(seg.begin() + 8, seg.begin() + 24, '\0');
-    }
-    return seg;
-}
 
 TEST(CliBackground, SavesTheFlattenedImageBesideItsAnalysisAndReportsTheOthers) {
     TempDir dir;
@@ -50,7 +45,15 @@ TEST(CliBackground, SavesTheFlattenedImageBesideItsAnalysisAndReportsTheOthers) 
     WriteFileBytes(broken, "BM but nothing else");
     const RunResult quantified = Cli({"quantify", analysed});
     ASSERT_EQ(quantified.ExitCode, 0) << quantified.Err;
-    const std::string seg = WithoutDates(ReadFileBytes(dir.File("analysed.SEG")));
+    const auto labelsOf = [](const std::string& image) {
+        testing::ScriptedUserInterface ui;
+        NoProgress progress;
+        GelDocument document;
+        EXPECT_TRUE(document.Open(image, ui, progress));
+        return std::vector<uint16_t>(document.Labels.Data.get(),
+                                     document.Labels.Data.get() + document.Labels.Count());
+    };
+    const std::vector<uint16_t> labels = labelsOf(analysed);
     const std::string list = ReadFileBytes(dir.File("analysed.TXT"));
     const std::string flatBytes = ReadFileBytes(flat);
 
@@ -73,9 +76,10 @@ TEST(CliBackground, SavesTheFlattenedImageBesideItsAnalysisAndReportsTheOthers) 
         EXPECT_TRUE(
             std::equal(saved.Data.get(), saved.Data.get() + saved.Size(), expected.Data.get()));
     }
-    // The analysis is kept as it was; a gel without one gets the empty analysis saved.
-    EXPECT_EQ(WithoutDates(ReadFileBytes(dir.File("analysed.SEG"))), seg);
-    EXPECT_EQ(ReadFileBytes(dir.File("analysed.TXT")), list);
+    // The label map is kept as it was and its spots are measured on the new image; a gel
+    // without an analysis gets the empty analysis saved.
+    EXPECT_EQ(labelsOf(analysed), labels);
+    EXPECT_NE(ReadFileBytes(dir.File("analysed.TXT")), list);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("fresh.SEG")));
     // What was left alone is not written.
     EXPECT_EQ(ReadFileBytes(flat), flatBytes);

@@ -70,11 +70,12 @@ TEST_F(GelWithBackground, ChangesTheImageOnlyAndReportsTheWholeOfIt) {
     EXPECT_EQ(document.GreyMin, 0);
     EXPECT_EQ(document.GreyMax, 255);
     EXPECT_TRUE(document.Modified);
-    // The analysis is that of before, and the shape edit can still be undone.
+    // The label map is that of before, and the shape edit can still be undone; the table
+    // waits for its recomputation on the new image.
     EXPECT_TRUE(std::equal(labels.Data.get(), labels.Data.get() + labels.Count(),
                            document.Labels.Data.get()));
     EXPECT_EQ(document.SpotCount, spotCount);
-    EXPECT_TRUE(document.SpotsValid);
+    EXPECT_FALSE(document.SpotsValid);
     EXPECT_EQ(document.Spots.SpotX, spots.SpotX);
     EXPECT_EQ(document.Spots.SpotInten, spots.SpotInten);
     EXPECT_TRUE(edits.Undo(ui, progress));
