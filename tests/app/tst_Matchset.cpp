@@ -206,7 +206,10 @@ private slots:
         session.files->Add(session.Gel("g1.bmp"));
         session.Trigger("NeuesMatchset");
         for (int gel = 2; gel <= 10; ++gel) {
-            session.files->Add(session.Gel("g" + std::to_string(gel) + ".bmp"));
+            std::string name = "g";
+            name += std::to_string(gel);
+            name += ".bmp";
+            session.files->Add(session.Gel(name));
             session.Trigger("BildHinzufuegen");
         }
         QCOMPARE(session.Matchset().ImageCount, 10);
