@@ -1,7 +1,6 @@
 // gelmira-cli background: removes the background of whole gels, as the window's command
 // "Hintergrund Entfernen" does, and saves them.
 
-#include <new>
 #include <ostream>
 
 #include "cli/Commands.h"
@@ -55,22 +54,9 @@ int RunBackground(const std::vector<std::string>& arguments, const CliContext& c
         context.Err << "gelmira-cli background: no image given\n";
         return ExitUsage;
     }
-    int result = ExitOk;
-    for (const std::string& image : images) {
-        bool done = false;
-        try {
-            done = RemoveBackgroundOfImage(image, context);
-        } catch (const std::bad_alloc&) {
-            // Refuses this image like any other failure; the batch goes on.
-            CliUserInterface ui(context.Language, context.Err, image);
-            ui.Ask(Message::Text("Gelmira"), Message::Key(OutOfMemoryKey), Buttons::Ok,
-                   Icon::Warning);
-        }
-        if (!done) {
-            result = ExitFailed;
-        }
-    }
-    return result;
+    return ForEachImage(images, context, [&](const std::string& image) {
+        return RemoveBackgroundOfImage(image, context);
+    });
 }
 
 }  // namespace gelmira::cli

@@ -97,6 +97,26 @@ Answer CliUserInterface::Ask(const Message& title, const Message& text, Buttons 
     return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
 }
 
+int ForEachImage(std::span<const std::string> images, const CliContext& context,
+                 const std::function<bool(const std::string& image)>& work) {
+    int result = ExitOk;
+    for (const std::string& image : images) {
+        bool done = false;
+        try {
+            done = work(image);
+        } catch (const std::bad_alloc&) {
+            // Refuses this image like any other failure; the batch goes on.
+            CliUserInterface ui(context.Language, context.Err, image);
+            ui.Ask(Message::Text("Gelmira"), Message::Key(OutOfMemoryKey), Buttons::Ok,
+                   Icon::Warning);
+        }
+        if (!done) {
+            result = ExitFailed;
+        }
+    }
+    return result;
+}
+
 void LoadEnglish(TStringHashtable& language) {
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -3,6 +3,7 @@
 // The subcommands of gelmira-cli. Every command is a row of one table with its usage text,
 // so that each of them, also one added later, answers "COMMAND --help" the same way.
 
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -100,6 +101,12 @@ enum class OpenResult {
     Opened,           // with its analysis, or with the empty one when it has none yet
     AnalysisRefused,  // the image is open, its segmentation file was refused
 };
+
+// Runs `work` on every image in turn; an image it refuses (false) or that needs more
+// memory than there is (reported with OutOfMemoryKey) fails, and the batch goes on. The
+// result is ExitOk, or ExitFailed when some image failed.
+int ForEachImage(std::span<const std::string> images, const CliContext& context,
+                 const std::function<bool(const std::string& image)>& work);
 
 // Opens an image into `workspace` as the gel window does; unless it was refused, it is the
 // workspace's last gel then. That an image has no segmentation file yet is normal for a

@@ -1,7 +1,6 @@
 // gelmira-cli rotate: turns or mirrors whole gels with their analysis, as the commands of
 // the window's edit menu do, and saves them.
 
-#include <new>
 #include <ostream>
 
 #include "cli/Commands.h"
@@ -88,23 +87,9 @@ int RunRotate(const std::vector<std::string>& arguments, const CliContext& conte
         context.Err << "gelmira-cli rotate: unknown turn " << rest[0] << '\n';
         return ExitUsage;
     }
-    int result = ExitOk;
-    for (std::size_t i = 1; i < rest.size(); ++i) {
-        const std::string& image = rest[i];
-        bool done = false;
-        try {
-            done = RotateImage(image, *kind, context);
-        } catch (const std::bad_alloc&) {
-            // Refuses this image like any other failure; the batch goes on.
-            CliUserInterface ui(context.Language, context.Err, image);
-            ui.Ask(Message::Text("Gelmira"), Message::Key(OutOfMemoryKey), Buttons::Ok,
-                   Icon::Warning);
-        }
-        if (!done) {
-            result = ExitFailed;
-        }
-    }
-    return result;
+    return ForEachImage(std::span(rest).subspan(1), context, [&](const std::string& image) {
+        return RotateImage(image, *kind, context);
+    });
 }
 
 }  // namespace gelmira::cli

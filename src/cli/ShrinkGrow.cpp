@@ -4,7 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <new>
 #include <ostream>
 
 #include "cli/Commands.h"
@@ -81,22 +80,9 @@ int RunShrinkGrow(const std::vector<std::string>& arguments, const CliContext& c
         context.Err << "gelmira-cli shrinkgrow: no image given\n";
         return ExitUsage;
     }
-    int result = ExitOk;
-    for (const std::string& image : images) {
-        bool done = false;
-        try {
-            done = ShrinkGrowImage(image, options, context);
-        } catch (const std::bad_alloc&) {
-            // Refuses this image like any other failure; the batch goes on.
-            CliUserInterface ui(context.Language, context.Err, image);
-            ui.Ask(Message::Text("Gelmira"), Message::Key(OutOfMemoryKey), Buttons::Ok,
-                   Icon::Warning);
-        }
-        if (!done) {
-            result = ExitFailed;
-        }
-    }
-    return result;
+    return ForEachImage(images, context, [&](const std::string& image) {
+        return ShrinkGrowImage(image, options, context);
+    });
 }
 
 }  // namespace gelmira::cli
