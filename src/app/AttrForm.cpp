@@ -28,12 +28,6 @@ namespace gelmira {
 
 namespace {
 
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 // A field that shows the gel's data: the language never writes into it.
 template <typename Widget>
 Widget* ValueField(Widget* widget, const char* name) {

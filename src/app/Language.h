@@ -17,6 +17,13 @@ class TStringHashtable;
 
 // Forms start component paths; relabelling one form never reaches into another.
 void MarkAsForm(QObject* form);
+
+// Gives a component the name the language file knows it by, and returns it.
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
 bool IsForm(const QObject* object);
 // Components the language leaves alone (the recent-file entries).
 void MarkNotRelabelled(QObject* component);

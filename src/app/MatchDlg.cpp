@@ -13,16 +13,6 @@
 
 namespace gelmira {
 
-namespace {
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-}  // namespace
-
 TMatchDlg::TMatchDlg(QWidget* parent)
     : QDialog(parent),
       fangradius_(Named(new QGroupBox("'Fangradius'", this), "Fangradius")),

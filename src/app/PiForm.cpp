@@ -15,16 +15,6 @@
 
 namespace gelmira {
 
-namespace {
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-}  // namespace
-
 TPiForm::TPiForm(QWidget* parent)
     : QDialog(parent),
       piEdit_(Named(new QLineEdit(this), "PIEdit")),

@@ -37,12 +37,6 @@ bool ParameterOf(const QString& text, int& value) {
     return ok && value >= 1 && value <= 1000;
 }
 
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 }  // namespace
 
 TQuantDlg::TQuantDlg(const TStringHashtable& language, QWidget* parent)
