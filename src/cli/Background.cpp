@@ -16,16 +16,11 @@ bool RemoveBackgroundOfImage(const std::string& image, const CliContext& context
     CliUserInterface ui(context.Language, context.Err, image);
     NoProgress progress;
     Workspace workspace;
-    const OpenResult opened = OpenGel(workspace, image, ui);
-    if (opened == OpenResult::AnalysisRefused) {
-        // The refused file may still be rescued by hand; a save would replace it.
-        context.Err << image
-                    << ": background not removed, its segmentation file is kept as it is\n";
-    }
-    if (opened != OpenResult::Opened) {
+    GelDocument* opened = OpenGelToChange(workspace, image, ui, context.Err, "background not removed");
+    if (opened == nullptr) {
         return false;
     }
-    GelDocument& document = *workspace.Gels().back();
+    GelDocument& document = *opened;
     LabelEdits edits(document);
     // An image left as it was has been reported, and is not written again.
     if (!HintergrundEntfernen(edits, ui) || !document.Save(ui, progress)) {

@@ -143,6 +143,15 @@ OpenResult OpenGel(Workspace& workspace, const std::string& image, UserInterface
     return messages.Shown() ? OpenResult::AnalysisRefused : OpenResult::Opened;
 }
 
+GelDocument* OpenGelToChange(Workspace& workspace, const std::string& image, UserInterface& ui,
+                             std::ostream& report, const char* what) {
+    const OpenResult opened = OpenGel(workspace, image, ui);
+    if (opened == OpenResult::AnalysisRefused) {
+        report << image << ": " << what << ", its segmentation file is kept as it is\n";
+    }
+    return opened == OpenResult::Opened ? workspace.Gels().back() : nullptr;
+}
+
 namespace {
 
 // One image of the info command: false when it or its analysis was refused.

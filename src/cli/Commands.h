@@ -113,6 +113,12 @@ int ForEachImage(std::span<const std::string> images, const CliContext& context,
 // batch tool and not reported; every other message goes to `ui`.
 OpenResult OpenGel(Workspace& workspace, const std::string& image, UserInterface& ui);
 
+// Opens an image that a command is going to change and save. A gel whose segmentation file
+// was refused is not changed, so that the file can still be rescued by hand: `report` gets
+// "IMAGE: WHAT, its segmentation file is kept as it is". The result is the gel, or nullptr.
+GelDocument* OpenGelToChange(Workspace& workspace, const std::string& image, UserInterface& ui,
+                             std::ostream& report, const char* what);
+
 struct QuantifyOptions {
     DetectionSettings Settings;  // 12, 12, no streak unless given
     int Jobs = 1;                // images processed at the same time

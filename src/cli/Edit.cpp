@@ -255,15 +255,11 @@ int EditGel(const std::string& image, const std::string& list, const CliContext&
 
     CliUserInterface ui(context.Language, context.Err, image);
     Workspace workspace;
-    const OpenResult opened = OpenGel(workspace, image, ui);
-    if (opened == OpenResult::AnalysisRefused) {
-        // The refused file may still be rescued by hand; a save would replace it.
-        context.Err << image << ": not edited, its segmentation file is kept as it is\n";
-    }
-    if (opened != OpenResult::Opened) {
+    GelDocument* opened = OpenGelToChange(workspace, image, ui, context.Err, "not edited");
+    if (opened == nullptr) {
         return ExitFailed;
     }
-    GelDocument& document = *workspace.Gels().back();
+    GelDocument& document = *opened;
     CheckPoints(actions, document.ImgWidth(), document.ImgHeight(), mistakes);
     if (mistakes.Any()) {
         context.Err << mistakes.Text();

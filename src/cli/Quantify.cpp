@@ -43,16 +43,12 @@ ImageReport QuantifyImage(const std::string& image, const DetectionSettings& set
     ImageReport report;
     // A workspace of its own per image: the workers of -j share nothing.
     Workspace workspace;
-    const OpenResult opened = OpenGel(workspace, image, ui);
-    if (opened == OpenResult::AnalysisRefused) {
-        // The refused file may still be rescued by hand; a new analysis would replace it.
-        messages << image << ": not quantified, its segmentation file is kept as it is\n";
-    }
-    if (opened != OpenResult::Opened) {
+    GelDocument* opened = OpenGelToChange(workspace, image, ui, messages, "not quantified");
+    if (opened == nullptr) {
         report.Err = messages.str();
         return report;
     }
-    GelDocument& document = *workspace.Gels().back();
+    GelDocument& document = *opened;
     const GelDocument::Quantification quantification = document.Quantify(settings, progress);
     if (!quantification.Warning.Empty()) {
         ui.Ask(Message::Text("Gelmira"), quantification.Warning, Buttons::Ok, Icon::Warning);

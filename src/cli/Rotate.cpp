@@ -31,15 +31,11 @@ bool RotateImage(const std::string& image, const RotateKind& kind, const CliCont
     CliUserInterface ui(context.Language, context.Err, image);
     NoProgress progress;
     Workspace workspace;
-    const OpenResult opened = OpenGel(workspace, image, ui);
-    if (opened == OpenResult::AnalysisRefused) {
-        // The refused file may still be rescued by hand; a save would replace it.
-        context.Err << image << ": not turned, its segmentation file is kept as it is\n";
-    }
-    if (opened != OpenResult::Opened) {
+    GelDocument* opened = OpenGelToChange(workspace, image, ui, context.Err, "not turned");
+    if (opened == nullptr) {
         return false;
     }
-    GelDocument& document = *workspace.Gels().back();
+    GelDocument& document = *opened;
     LabelEdits edits(document);
     TransformGel(edits, kind.Transform, progress);
     if (!document.Save(ui, progress)) {

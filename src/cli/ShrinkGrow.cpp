@@ -23,15 +23,11 @@ bool ShrinkGrowImage(const std::string& image, const ShrinkGrowOptions& options,
     CliUserInterface ui(context.Language, context.Err, image);
     NoProgress progress;
     Workspace workspace;
-    const OpenResult opened = OpenGel(workspace, image, ui);
-    if (opened == OpenResult::AnalysisRefused) {
-        // The refused file may still be rescued by hand; a new analysis would replace it.
-        context.Err << image << ": not analysed, its segmentation file is kept as it is\n";
-    }
-    if (opened != OpenResult::Opened) {
+    GelDocument* opened = OpenGelToChange(workspace, image, ui, context.Err, "not analysed");
+    if (opened == nullptr) {
         return false;
     }
-    GelDocument& document = *workspace.Gels().back();
+    GelDocument& document = *opened;
     LabelEdits edits(document);
     const ShrinkGrowOutcome outcome = ShrinkAndGrow(edits, progress, options);
     if (!outcome.Warning.Empty()) {
